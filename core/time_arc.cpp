@@ -1,0 +1,113 @@
+// Time to arc at 15 degrees per hour, and arc back to time.
+#include "extended.h"
+#include "form_state.h"
+
+namespace orbilo {
+
+using detail::PreFill;
+using detail::StoreDouble;
+
+namespace {
+
+// The steps both handlers share; `own` is the instruction label to colour.
+template <typename Procedure>
+void TimeArcClick(TFormState& st, const FormatSettings& fs, int own, Procedure procedure) {
+  detail::Highlight(st, own);
+  st.SterBeeld.clear();
+  const bool secondsGiven = PreFill(st.TSec);
+  const bool minutesGiven = PreFill(st.TMin);
+  const bool hoursGiven = PreFill(st.TUur);
+  if (!st.TDecTek.empty()) st.TDecTek.clear();
+  procedure(st.TUur, st.TMin, st.TSec, secondsGiven, minutesGiven, hoursGiven, st, fs);
+}
+
+}  // namespace
+
+void TijdNaarBoog(std::string hours, std::string minutes, std::string seconds,
+                  bool secondsGiven, bool minutesGiven, bool hoursGiven, TFormState& st,
+                  const FormatSettings& fs) {
+  std::string degreesText = "0", minutesText = "0", secondsText = "0";
+  double c1 = 0, c2 = 0;
+  if (secondsGiven) {
+    double s = detail::Mul32(StrToInt(seconds), 15);
+    if (s > 59) {
+      c1 = static_cast<double>(Trunc(Extended{s} / 60));
+      s = StoreDouble(Extended{s} - Extended{c1} * 60);
+      minutesGiven = true;
+    }
+    secondsText = FloatToStr(s, fs);
+  }
+  if (minutesGiven) {
+    const double parsed = StoreDouble(StrToFloat(minutes, fs));
+    double m = StoreDouble(Extended{parsed} * 15 + c1);
+    if (m > 59) {
+      c2 = static_cast<double>(Trunc(Extended{m} / 60));
+      m = StoreDouble(Extended{m} - Extended{c2} * 60);
+      hoursGiven = true;
+    }
+    minutesText = FloatToStr(m, fs);
+  }
+  if (hoursGiven) {
+    const double d = StoreDouble(static_cast<Extended>(detail::Mul32(StrToInt(hours), 15)) + c2);
+    degreesText = FloatToStr(d, fs);
+  }
+  st.BoogTijd = ArcText(degreesText, minutesText, secondsText);
+
+  const Extended h = StrToFloat(hours, fs);
+  const Extended m = StrToFloat(minutes, fs);
+  const Extended s = StrToFloat(seconds, fs);
+  const double x = StoreDouble((h * 15 + m * 0.25L) + s * detail::k0_004);
+  st.GraadDec = FormatFloat("#0.00", x, fs) + "\u00B0";
+}
+
+void BoogNaarTijd(std::string degrees, std::string minutes, std::string seconds,
+                  bool secondsGiven, bool minutesGiven, bool degreesGiven, TFormState& st,
+                  const FormatSettings& fs) {
+  std::string hoursText = "0", minutesText = "0", secondsText = "0";
+  double t = 0, c = 0, n = 0, h = 0;
+  if (secondsGiven) {
+    t = StoreDouble(StrToInt(seconds) * detail::k0_06);
+    minutesGiven = true;
+  }
+  if (minutesGiven) {
+    const double parsed = StoreDouble(StrToFloat(minutes, fs));
+    t = StoreDouble(Extended{parsed} * 4 + t);
+    if (t > 59) {
+      c = static_cast<double>(Trunc(Extended{t} / 60));
+      t = StoreDouble(Extended{t} - Extended{c} * 60);
+      degreesGiven = true;
+    }
+    secondsText = FormatFloat("0", t, fs);
+  }
+  if (degreesGiven) {
+    n = StoreDouble(static_cast<Extended>(detail::Mul32(StrToInt(degrees), 4)) + c);
+    h = static_cast<double>(Trunc(Extended{n} / 60));
+    n = StoreDouble(Extended{n} - Extended{h} * 60);
+    minutesText = FormatFloat("0", n, fs);
+    hoursText = FloatToStr(h, fs);
+  }
+  // Seconds just under a whole minute round to "60": show them as a minute
+  // more, and 60 minutes as an hour more. The decimal hours keep t unrounded.
+  if (secondsText == "60") {
+    secondsText = "0";
+    minutesText = FormatFloat("0", Extended{n} + 1, fs);
+    if (minutesText == "60") {
+      minutesText = "0";
+      hoursText = FloatToStr(Extended{h} + 1, fs);
+    }
+  }
+  st.BoogTijd = hoursText + "u " + minutesText + "' " + secondsText + "\"";
+
+  const double y = StoreDouble((detail::k0_016666 * n + h) + detail::k0_000277 * t);
+  st.GraadDec = FormatFloat("#0.00", y, fs) + " u.";
+}
+
+void Convert1Click(TFormState& st, const FormatSettings& fs) {
+  TimeArcClick(st, fs, 1, TijdNaarBoog);
+}
+
+void Convert2Click(TFormState& st, const FormatSettings& fs) {
+  TimeArcClick(st, fs, 2, BoogNaarTijd);
+}
+
+}  // namespace orbilo

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Orbilo needs that are missing; installs nothing
+# when all are present. Usage: scripts/deps.sh run|test
+set -euo pipefail
+
+run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils)
+
+case "${1:-}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

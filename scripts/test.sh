@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Orbilo and runs every test: once in the
+# ordinary build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+for preset in dev asan-ubsan; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
