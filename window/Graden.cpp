@@ -1,0 +1,288 @@
+#include "Graden.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+#include <exception>
+
+#include "pictures.h"
+
+const char* const kApplicationTitle = "Orbilo vs 0.01";
+TForm1* Form1 = nullptr;
+
+// ---------------------------------------------------------------------------
+// Application object and message boxes
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QString& TitleStorage() {
+  static QString title;
+  return title;
+}
+
+QString FromUtf8(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void TApplication::SetTitle(const QString& title) { TitleStorage() = title; }
+
+QString TApplication::Title() { return TitleStorage(); }
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  // Commands report their errors themselves; this only keeps any other
+  // exception out of Qt's event loop.
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const orbilo::Exception& e) {
+    ShowException(activeWindow(), FromUtf8(e.Message()));
+  } catch (const std::exception& e) {
+    ShowException(activeWindow(), QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    ShowException(activeWindow(), QStringLiteral("Onbekende fout"));
+  }
+  return false;
+}
+
+void ShowMessage(QWidget* owner, const QString& text) {
+  // The text separates its lines with carriage returns; a label breaks lines
+  // at line feeds.
+  QString shown = text;
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QMessageBox box(QMessageBox::NoIcon, TApplication::Title(), shown, QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void ShowException(QWidget* owner, const QString& message) {
+  QString shown = message;
+  if (!shown.isEmpty() && shown.back().unicode() > u'.') shown += QLatin1Char('.');
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+  try {
+    QMessageBox box(QMessageBox::Critical, TApplication::Title(), shown, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);  // a pasted text is shown as it is, never as markup
+    box.exec();
+  } catch (...) {
+    // Nothing more can be shown; the program goes on.
+  }
+  if (focus) focus->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// TForm1
+// ---------------------------------------------------------------------------
+
+namespace {
+
+using orbilo::TFormState;
+
+// Which edit shows which input text, which label which result, and which
+// label which colour.
+struct InputField {
+  std::string TFormState::* text;
+  QLineEdit* TForm1::* edit;
+};
+constexpr InputField kInputs[] = {
+    {&TFormState::TDecTek, &TForm1::TDecTek}, {&TFormState::TUur, &TForm1::TUur},
+    {&TFormState::TMin, &TForm1::TMin},       {&TFormState::TSec, &TForm1::TSec},
+    {&TFormState::ZTeken, &TForm1::ZTeken},   {&TFormState::ZGraden, &TForm1::ZGraden},
+    {&TFormState::ZMin, &TForm1::ZMin},       {&TFormState::ZSec, &TForm1::ZSec},
+};
+
+struct ResultField {
+  std::string TFormState::* text;
+  QLabel* TForm1::* label;
+};
+constexpr ResultField kResults[] = {
+    {&TFormState::BoogTijd, &TForm1::BoogTijd}, {&TFormState::GraadDec, &TForm1::GraadDec},
+    {&TFormState::SterBeeld, &TForm1::SterBeeld}, {&TFormState::Label8, &TForm1::Label8},
+    {&TFormState::Label9, &TForm1::Label9},     {&TFormState::Label10, &TForm1::Label10},
+};
+
+struct ColourField {
+  orbilo::TColor TFormState::* colour;
+  QLabel* TForm1::* label;
+};
+constexpr ColourField kColours[] = {
+    {&TFormState::Label1, &TForm1::Label1}, {&TFormState::Label2, &TForm1::Label2},
+    {&TFormState::Label3, &TForm1::Label3}, {&TFormState::Label4, &TForm1::Label4},
+    {&TFormState::Label5, &TForm1::Label5}, {&TFormState::Label7, &TForm1::Label7},
+};
+
+// The characters a key press types, as a keyboard sends them: Backspace
+// U+0008, Return and Enter U+000D, Ctrl+letter its control code, printable
+// keys their text. Empty for keys that type no character (arrows, Home, End,
+// Delete, Tab, modifiers and other shortcuts).
+QString TypedText(const QKeyEvent* event) {
+  const int key = event->key();
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier);
+  if (key == Qt::Key_Backspace) return QString(QChar(u'\b'));
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return QString(QChar(u'\r'));
+  if (modifiers == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
+    return QString(QChar(static_cast<char16_t>(key - Qt::Key_A + 1)));
+  if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+  const QString text = event->text();
+  for (QChar c : text) {
+    if (!c.isPrint()) return {};
+  }
+  return text;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("Orbilo vs 2.0"));
+  // Fixed size: a title bar with the system menu, minimise and close only.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  // A pixel size, so that high-density scaling enlarges text and geometry alike.
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Sans Serif")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  setFont(font);
+  setFixedSize(348, 369);
+  setWindowIcon(orbilo::window::MainIcon());
+  ReadFormatSettings(false);
+  BuildControls();
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                  screen()->availableGeometry()));
+  TDecTek->setFocus();
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
+QString TForm1::InformationText() {
+  return QStringLiteral(
+      "Orbilo vs 2.0\r\r"
+      "Rekenhulp voor astrologen\r\r"
+      "Tijd en boog, decimalen, tekens en posities\r\r"
+      "Gemaakt door het Orbilo-team\r\r" ORBILO_HOMEPAGE);
+}
+
+void TForm1::RunCommand(orbilo::Command command) {
+  for (const InputField& f : kInputs) state_.*f.text = (this->*f.edit)->text().toStdString();
+  try {
+    command(state_, format_);
+  } catch (const orbilo::Exception& e) {
+    ShowState();  // what the command wrote stays and shows behind the box
+    ShowException(this, FromUtf8(e.Message()));
+    return;
+  }
+  ShowState();
+}
+
+void TForm1::ShowState() {
+  for (const InputField& f : kInputs) {
+    QLineEdit* edit = this->*f.edit;
+    const QString text = FromUtf8(state_.*f.text);
+    if (edit->text() != text) edit->setText(text);  // else caret and selection stay
+  }
+  for (const ResultField& f : kResults) {
+    QLabel* label = this->*f.label;
+    const QString text = FromUtf8(state_.*f.text);
+    if (label->text() != text) {
+      label->setText(text);
+      label->adjustSize();  // grows to the right from its fixed left edge
+    }
+  }
+  for (const ColourField& f : kColours) {
+    QLabel* label = this->*f.label;
+    QColor colour = palette().color(QPalette::WindowText);
+    if (state_.*f.colour == orbilo::clBlack) colour = QColor(0, 0, 0);
+    if (state_.*f.colour == orbilo::clBlue) colour = QColor(0, 0, 255);
+    if (label->palette().color(QPalette::WindowText) != colour) {
+      QPalette p = label->palette();
+      p.setColor(QPalette::WindowText, colour);
+      label->setPalette(p);
+    }
+  }
+}
+
+void TForm1::Convert1Click() { RunCommand(orbilo::Convert1Click); }
+void TForm1::Convert2Click() { RunCommand(orbilo::Convert2Click); }
+void TForm1::Convert3Click() { RunCommand(orbilo::Convert3Click); }
+void TForm1::Convert4Click() { RunCommand(orbilo::Convert4Click); }
+void TForm1::Convert5Click() { RunCommand(orbilo::Convert5Click); }
+void TForm1::Teluit1Click() { RunCommand(orbilo::Teluit1Click); }
+void TForm1::Wissen1Click() { RunCommand(orbilo::Wissen1Click); }
+void TForm1::Wissen2Click() { RunCommand(orbilo::Wissen2Click); }
+
+void TForm1::btExitClick() { close(); }
+
+void TForm1::btVraagClick() { ShowMessage(this, InformationText()); }
+
+void TForm1::TDecTekKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(key); }
+void TForm1::TUurKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(key); }
+void TForm1::TMinKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(key); }
+void TForm1::TSecKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(key); }
+
+bool TForm1::FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char16_t&),
+                       QEvent* event) {
+  const auto filter = [&](const QString& typed) {
+    QString kept;
+    for (QChar c : typed) {
+      char16_t key = c.unicode();
+      (this->*keyPress)(edit, key);
+      if (key != u'\0') kept += QChar(key);
+    }
+    return kept;
+  };
+  if (event->type() == QEvent::KeyPress) {
+    const QString typed = TypedText(static_cast<QKeyEvent*>(event));
+    if (typed.isEmpty()) return false;  // types no character: the edit handles it
+    const QString kept = filter(typed);
+    if (kept == typed) return false;
+    // Several characters in one key press: the ones the filter leaves.
+    if (!kept.isEmpty() && kept.front().isDigit()) edit->insert(kept);
+    return true;
+  }
+  if (event->type() == QEvent::InputMethod) {  // composed text, such as dead keys
+    auto* input = static_cast<QInputMethodEvent*>(event);
+    const QString kept = filter(input->commitString());
+    if (kept != input->commitString())
+      input->setCommitString(kept, input->replacementStart(), input->replacementLength());
+  }
+  return false;
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) ReadFormatSettings(true);
+  QWidget::changeEvent(event);
+}
+
+void TForm1::ReadFormatSettings(bool environmentChanged) {
+  QLocale locale = QLocale::system();
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  // Qt reads the locale from the environment once, at start-up (LC_ALL, then
+  // LC_NUMERIC, then LANG); after a change, read it again the same way.
+  if (environmentChanged) {
+    QByteArray name = qgetenv("LC_ALL");
+    if (name.isEmpty()) name = qgetenv("LC_NUMERIC");
+    if (name.isEmpty()) name = qgetenv("LANG");
+    locale = QLocale(QString::fromLocal8Bit(name));
+  }
+#else
+  Q_UNUSED(environmentChanged);
+#endif
+  const QString point = locale.decimalPoint();
+  format_.DecimalSeparator = point.isEmpty() ? std::string(".") : point.toStdString();
+}

@@ -1,0 +1,129 @@
+// The module Graden: Orbilo's one window, TForm1, and the application object.
+//
+// The window mirrors orbilo::TFormState. A command copies the eight edits into
+// the state, runs, and the window then shows every text and colour of the
+// state, also after an error. No command reads a widget.
+#pragma once
+
+#include "orbilo/core.h"
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace orbilo::window {
+class Bevel;
+}
+
+// The application object. It carries the application title, the title of
+// every message box; its notify() is a safety net that turns an exception
+// escaping an event handler into the error box instead of ending the program.
+class TApplication : public QApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  static void SetTitle(const QString& title);
+  static QString Title();
+};
+
+// "Orbilo vs 0.01", the application title.
+extern const char* const kApplicationTitle;
+
+// The modal boxes of the program, titled with the application title. The
+// message of an error gets a full stop when its last character's code lies
+// above that of the full stop ("... value" -> "... value.").
+void ShowMessage(QWidget* owner, const QString& text);
+void ShowException(QWidget* owner, const QString& message);
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The 37 controls; each one's objectName is its member name.
+  QLineEdit* TUur{};
+  QLineEdit* TMin{};
+  QLineEdit* TSec{};
+  QLabel* BoogTijd{};
+  QLabel* GraadDec{};
+  QLabel* Label1{};
+  QLabel* Label0{};
+  QToolButton* Wissen1{};
+  QLabel* Label00{};
+  QPushButton* btExit{};
+  QLabel* Label2{};
+  QLabel* Label3{};
+  QLabel* Label4{};
+  QLineEdit* TDecTek{};
+  QLabel* SterBeeld{};
+  orbilo::window::Bevel* Bevel1{};
+  QPushButton* Convert1{};
+  QPushButton* Convert2{};
+  QPushButton* Convert3{};
+  QPushButton* Convert4{};
+  QPushButton* Convert5{};
+  QLabel* Label5{};
+  QPushButton* btVraag{};
+  QLineEdit* ZTeken{};
+  QLineEdit* ZGraden{};
+  QLineEdit* ZMin{};
+  QLineEdit* ZSec{};
+  orbilo::window::Bevel* Bevel2{};
+  QLabel* Label6{};
+  QToolButton* Wissen2{};
+  QPushButton* Teluit1{};
+  QLabel* Label7{};
+  QLabel* Label8{};
+  QLabel* Label9{};
+  QLabel* Label11{};
+  QLabel* Label12{};
+  QLabel* Label10{};
+
+  // Event handlers, one per bound event.
+  void Convert1Click();
+  void Convert2Click();
+  void Convert3Click();
+  void Convert4Click();
+  void Convert5Click();
+  void Teluit1Click();
+  void Wissen1Click();
+  void Wissen2Click();
+  void btExitClick();
+  void btVraagClick();
+  void TDecTekKeyPress(QObject* sender, char16_t& key);
+  void TUurKeyPress(QObject* sender, char16_t& key);
+  void TMinKeyPress(QObject* sender, char16_t& key);
+  void TSecKeyPress(QObject* sender, char16_t& key);
+
+  const orbilo::TFormState& State() const { return state_; }
+  const orbilo::FormatSettings& Format() const { return format_; }
+
+  // The text of the information message: five lines, two carriage returns
+  // between each two.
+  static QString InformationText();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void RunCommand(orbilo::Command command);
+  void ShowState();
+  void ReadFormatSettings(bool environmentChanged);
+  bool FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char16_t&), QEvent* event);
+
+  orbilo::TFormState state_;
+  orbilo::FormatSettings format_;
+};
+
+// The main window, created at start-up.
+extern TForm1* Form1;

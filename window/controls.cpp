@@ -1,0 +1,243 @@
+// The 37 controls of TForm1 as one table, and the one builder that walks it.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QValidator>
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "Graden.h"
+#include "pictures.h"
+#include "widgets.h"
+
+using orbilo::window::Bevel;
+using orbilo::window::Picture;
+
+namespace {
+
+// Refuses every character but the digits 0 to 9, typed or pasted.
+class DigitsValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    const bool digits = std::all_of(input.cbegin(), input.cend(),
+                                    [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return digits ? Acceptable : Invalid;
+  }
+};
+
+using Member = std::variant<QLabel* TForm1::*, QLineEdit* TForm1::*, QPushButton* TForm1::*,
+                            QToolButton* TForm1::*, Bevel* TForm1::*>;
+
+enum Setting : unsigned {
+  kNone = 0,
+  kHand = 1u << 0,        // a pointing hand over the control
+  kBlue = 1u << 1,        // font colour pure blue
+  kRedBold = 1u << 2,     // 13-pixel bold, pure red
+  kDigitsOnly = 1u << 3,  // the edit refuses non-digits
+  kFlat = 1u << 4,        // plain one-pixel border, fixed height
+  kClickFocus = 1u << 5,  // takes the focus on a click, never from Tab
+  kVCenter = 1u << 6,     // text centred vertically
+};
+
+struct Control {
+  Member member;
+  const char* name;
+  int left, top, width, height;
+  const char* text;
+  unsigned settings;
+  int maxLength;  // edits: characters that can be typed or pasted
+  int tab;        // place in the keyboard order; -1 for none
+  const char* hint;
+  // Edits and buttons: the accessible name; result labels: the accessible
+  // description (their name stays their text).
+  const char* accessible;
+  Picture picture;
+  void (TForm1::*click)() = nullptr;
+  void (TForm1::*keyPress)(QObject*, char16_t&) = nullptr;
+};
+
+using F = TForm1;
+constexpr Picture W = Picture::Wheel;
+
+// From the top of the window to the bottom, group by group.
+const Control kControls[] = {
+    // Input A
+    {&F::Label11, "Label11", 8, 3, 49, 16, "Invoer A", kBlue, 0, -1, nullptr, nullptr, W},
+    {&F::Wissen1, "Wissen1", 22, 32, 17, 17, "X", kRedBold | kHand, 0, -1, "Wissen",
+     "Invoer A wissen", W, &F::Wissen1Click},
+    {&F::TDecTek, "TDecTek", 52, 29, 25, 24, "", kNone, 2, 0, "Heel Getal of Tekennummer",
+     "Invoer A, Dec/Teken", W, nullptr, &F::TDecTekKeyPress},
+    {&F::TUur, "TUur", 115, 29, 30, 24, "", kNone, 3, 1, nullptr, "Invoer A, Gr/Uur", W,
+     nullptr, &F::TUurKeyPress},
+    {&F::TMin, "TMin", 154, 29, 25, 24, "", kNone, 2, 2, nullptr, "Invoer A, Min", W, nullptr,
+     &F::TMinKeyPress},
+    {&F::TSec, "TSec", 185, 29, 25, 24, "", kNone, 2, 3, nullptr, "Invoer A, Sec", W, nullptr,
+     &F::TSecKeyPress},
+    {&F::Label0, "Label0", 34, 56, 177, 16, "Dec/Teken  Gr/Uur  Min   Sec", kNone, 0, -1, nullptr,
+     nullptr, W},
+    // Results of A
+    {&F::SterBeeld, "SterBeeld", 234, 14, 78, 16, "Sterrenbeeld", kNone, 0, -1, nullptr,
+     "Resultaat A: sterrenbeeld", W},
+    {&F::BoogTijd, "BoogTijd", 234, 34, 74, 16, "Tijd/Graden", kVCenter, 0, -1, nullptr,
+     "Resultaat A: tijd of graden", W},
+    {&F::Label00, "Label00", 234, 52, 28, 16, "Dec:", kNone, 0, -1, nullptr, nullptr, W},
+    {&F::GraadDec, "GraadDec", 268, 52, 3, 16, "", kNone, 0, -1, nullptr,
+     "Resultaat A: decimaal", W},
+    {&F::Bevel1, "Bevel1", 11, 77, 325, 4, nullptr, kNone, 0, -1, nullptr, nullptr, W},
+    // Commands on A
+    {&F::Convert1, "Convert1", 62, 89, 22, 22, nullptr, kHand, 0, 4, "Doe het",
+     "Tijd naar BoogGraden", W, &F::Convert1Click},
+    {&F::Label1, "Label1", 91, 95, 134, 16, "Tijd naar BoogGraden", kVCenter, 0, -1, nullptr,
+     nullptr, W},
+    {&F::Convert2, "Convert2", 62, 116, 22, 22, nullptr, kHand, 0, 5, nullptr,
+     "BoogGraden naar Tijd", W, &F::Convert2Click},
+    {&F::Label2, "Label2", 91, 120, 134, 16, "BoogGraden naar Tijd", kNone, 0, -1, nullptr,
+     nullptr, W},
+    {&F::Convert3, "Convert3", 62, 141, 22, 22, nullptr, kHand, 0, 6, nullptr,
+     "Tijd of Graden als Decimaal", W, &F::Convert3Click},
+    {&F::Label3, "Label3", 91, 146, 167, 16, "Tijd of Graden als Decimaal", kNone, 0, -1,
+     nullptr, nullptr, W},
+    {&F::Convert4, "Convert4", 62, 167, 22, 22, nullptr, kHand, 0, 7, nullptr,
+     "Decimaal naar  Min/Sec", W, &F::Convert4Click},
+    {&F::Label4, "Label4", 91, 172, 145, 16, "Decimaal naar  Min/Sec", kNone, 0, -1, nullptr,
+     nullptr, W},
+    {&F::Convert5, "Convert5", 62, 194, 22, 22, nullptr, kHand, 0, 8, nullptr,
+     "Teken e/o Graden als Positie", W, &F::Convert5Click},
+    {&F::Label5, "Label5", 91, 198, 177, 16, "Teken e/o Graden als Positie", kNone, 0, -1,
+     nullptr, nullptr, W},
+    {&F::Bevel2, "Bevel2", 11, 229, 325, 4, nullptr, kNone, 0, -1, nullptr, nullptr, W},
+    // Input B
+    {&F::Label12, "Label12", 8, 240, 135, 16, "Invoer B optelllen bij A ", kBlue, 0, -1,
+     nullptr, nullptr, W},
+    {&F::Wissen2, "Wissen2", 22, 266, 17, 17, "X", kRedBold | kHand, 0, -1, nullptr,
+     "Invoer B wissen", W, &F::Wissen2Click},
+    {&F::ZTeken, "ZTeken", 52, 263, 25, 24, "", kDigitsOnly | kFlat, 2, 11, nullptr,
+     "Invoer B, Teken", W},
+    {&F::ZGraden, "ZGraden", 95, 263, 30, 24, "", kDigitsOnly | kFlat, 3, 12, nullptr,
+     "Invoer B, Grd", W},
+    {&F::ZMin, "ZMin", 138, 263, 25, 24, "", kDigitsOnly | kFlat, 2, 13, nullptr,
+     "Invoer B, Min", W},
+    {&F::ZSec, "ZSec", 176, 263, 25, 24, "", kDigitsOnly | kFlat, 2, 14, nullptr,
+     "Invoer B, Sec", W},
+    {&F::Label6, "Label6", 42, 290, 157, 16, "Teken     Grd       Min     Sec", kNone, 0, -1,
+     nullptr, nullptr, W},
+    // Results of B
+    {&F::Label8, "Label8", 220, 255, 78, 16, "Sterrenbeeld", kNone, 0, -1, nullptr,
+     "Resultaat B: sterrenbeeld", W},
+    {&F::Label9, "Label9", 220, 272, 45, 16, "Graden", kNone, 0, -1, nullptr,
+     "Resultaat B: graden binnen het teken", W},
+    {&F::Label10, "Label10", 220, 290, 64, 16, "Grd.Totaal", kNone, 0, -1, nullptr,
+     "Resultaat B: graden totaal", W},
+    // Add B to A
+    {&F::Teluit1, "Teluit1", 79, 317, 22, 22, nullptr, kNone, 0, 15, nullptr,
+     "Als graden optellen", W, &F::Teluit1Click},
+    {&F::Label7, "Label7", 108, 319, 116, 16, "Als graden optellen", kNone, 0, -1, nullptr,
+     nullptr, W},
+    // Window buttons
+    {&F::btExit, "btExit", 8, 336, 24, 24, nullptr, kHand | kClickFocus, 0, 9, "Stoppen",
+     "Stoppen", Picture::Exit, &F::btExitClick},
+    {&F::btVraag, "btVraag", 315, 336, 24, 24, nullptr, kHand | kClickFocus, 0, 10, "InFo",
+     "InFo", Picture::Question, &F::btVraagClick},
+};
+
+void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, colour);
+  widget->setPalette(palette);
+}
+
+// Settings every kind of control shares.
+void Common(QWidget* widget, const Control& c) {
+  widget->setObjectName(QLatin1String(c.name));
+  if (c.settings & kHand) widget->setCursor(Qt::PointingHandCursor);
+  if (c.hint != nullptr) widget->setToolTip(QString::fromUtf8(c.hint));
+}
+
+QWidget* Make(TForm1* form, const Control& c, QLabel* TForm1::* member) {
+  auto* label = new QLabel(form);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(QString::fromUtf8(c.text));
+  label->move(c.left, c.top);
+  if (c.settings & kBlue) Colour(label, QPalette::WindowText, QColor(0, 0, 255));
+  if (c.settings & kVCenter) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  if (c.accessible != nullptr) label->setAccessibleDescription(QString::fromUtf8(c.accessible));
+  form->*member = label;
+  return label;
+}
+
+QWidget* Make(TForm1* form, const Control& c, QLineEdit* TForm1::* member) {
+  QLineEdit* edit =
+      (c.settings & kFlat) ? new orbilo::window::FlatEdit(form) : new QLineEdit(form);
+  edit->setMaxLength(c.maxLength);
+  if (c.settings & kDigitsOnly) edit->setValidator(new DigitsValidator(edit));
+  if (c.keyPress != nullptr) edit->installEventFilter(form);
+  edit->setAccessibleName(QString::fromUtf8(c.accessible));
+  form->*member = edit;
+  return edit;
+}
+
+QWidget* Make(TForm1* form, const Control& c, QPushButton* TForm1::* member) {
+  auto* button = new orbilo::window::BitButton(orbilo::window::ButtonPicture(c.picture), form);
+  // Space and Enter click a focused button; Enter in an edit clicks nothing.
+  button->setAutoDefault(true);
+  button->setFocusPolicy((c.settings & kClickFocus) ? Qt::ClickFocus : Qt::StrongFocus);
+  button->setAccessibleName(QString::fromUtf8(c.accessible));
+  form->*member = button;
+  return button;
+}
+
+QWidget* Make(TForm1* form, const Control& c, QToolButton* TForm1::* member) {
+  auto* button = new QToolButton(form);
+  button->setText(QString::fromUtf8(c.text));
+  button->setFocusPolicy(Qt::NoFocus);  // a click leaves the focus where it was
+  if (c.settings & kRedBold) {
+    QFont font = form->font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    button->setFont(font);
+    Colour(button, QPalette::ButtonText, QColor(255, 0, 0));
+  }
+  button->setAccessibleName(QString::fromUtf8(c.accessible));
+  form->*member = button;
+  return button;
+}
+
+QWidget* Make(TForm1* form, const Control&, Bevel* TForm1::* member) {
+  auto* bevel = new Bevel(form);
+  form->*member = bevel;
+  return bevel;
+}
+
+}  // namespace
+
+void TForm1::BuildControls() {
+  std::vector<std::pair<int, QWidget*>> order;
+  for (const Control& c : kControls) {
+    QWidget* widget = std::visit([&](auto member) { return Make(this, c, member); }, c.member);
+    Common(widget, c);
+    if (!qobject_cast<QLabel*>(widget)) widget->setGeometry(c.left, c.top, c.width, c.height);
+    if (c.tab >= 0) order.emplace_back(c.tab, widget);
+    if (c.click != nullptr) {
+      connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this, c.click);
+    }
+  }
+  // Labels size themselves to their text, growing to the right.
+  for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
+  std::sort(order.begin(), order.end());
+  for (std::size_t i = 1; i < order.size(); ++i)
+    setTabOrder(order[i - 1].second, order[i].second);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  for (const Control& c : kControls) {
+    const auto* member = std::get_if<QLineEdit* TForm1::*>(&c.member);
+    if (member != nullptr && c.keyPress != nullptr && this->**member == watched) {
+      return FilterKey(this->**member, c.keyPress, event);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
