@@ -7,6 +7,11 @@ function(orbilo_warnings target)
     -Wnull-dereference -Wdouble-promotion -Wimplicit-fallthrough
     # Arithmetic must follow IEEE exactly: no contraction into fused operations.
     -ffp-contract=off)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 at -O3 reports std::string appends as overlapping copies
+    # (a false positive fixed in GCC 13).
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(ORBILO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

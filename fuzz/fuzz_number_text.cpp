@@ -15,9 +15,11 @@
 #include "fuzz_support.h"
 #include "orbilo/core.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -96,7 +98,10 @@ std::optional<Shape> ReadShape(std::string_view s, std::string_view sep) {
   const auto digits = [&](std::string& into) {
     while (i < s.size() && orbilo::fuzz::IsDigit(s[i])) into += s[i++];
   };
-  if (i < s.size() && s[i] == '-') shape.negative = true, ++i;
+  if (i < s.size() && s[i] == '-') {
+    shape.negative = true;
+    ++i;
+  }
   digits(shape.whole);
   if (s.substr(i).starts_with(sep)) {
     shape.hasSeparator = true;
@@ -116,6 +121,99 @@ std::optional<Shape> ReadShape(std::string_view s, std::string_view sep) {
 bool NoLeadingZero(std::string_view digits) {
   return !digits.empty() && (digits == "0" || digits.front() != '0');
 }
+
+// ---------------------------------------------------------------------------
+// Rounding direction. Both texts round the first 18 significant digits of x
+// half away from zero. Where x has a short exact decimal form those 18 digits
+// are exact, so an exact half must go away from zero; elsewhere the text must
+// be x rounded to nearest, unless x lies so close to a half that the 18 digits
+// may have landed on it. Checked for 1E-4 <= |x| < 1E15, where printf's 80
+// decimals are the whole exact expansion of x.
+// ---------------------------------------------------------------------------
+
+// Digits of a non-negative decimal with the point after `whole` of them.
+struct Decimal {
+  std::string digits;
+  std::size_t whole;
+};
+
+Decimal ExactDecimal(Extended x) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%.80Lf", std::fabs(x));
+  const std::string s(buf);
+  const std::size_t point = s.find('.');
+  return {s.substr(0, point) + s.substr(point + 1), point};
+}
+
+// "I" or "I.F": no leading zeros in I (but "0"), no trailing zeros in F.
+std::string Canonical(const Decimal& d) {
+  std::string i = d.digits.substr(0, std::min(d.whole, d.digits.size()));
+  std::string f = d.whole < d.digits.size() ? d.digits.substr(d.whole) : "";
+  if (d.whole > d.digits.size()) i.append(d.whole - d.digits.size(), '0');
+  i.erase(0, std::min(i.find_first_not_of('0'), i.size()));
+  if (i.empty()) i = "0";
+  while (!f.empty() && f.back() == '0') f.pop_back();
+  return f.empty() ? i : i + "." + f;
+}
+
+// A text of the core (sign dropped, any separator, maybe "E" notation) in
+// the same canonical form.
+std::string CanonicalText(std::string_view text, std::string_view sep) {
+  if (text.starts_with("-")) text.remove_prefix(1);
+  long exponent = 0;
+  if (const std::size_t e = text.find('E'); e != std::string_view::npos) {
+    exponent = std::stol(std::string(text.substr(e + 1)));
+    text = text.substr(0, e);
+  }
+  const std::size_t point = text.find(sep);
+  std::string digits(text.substr(0, point));
+  const long whole = static_cast<long>(digits.size()) + exponent;
+  if (point != std::string_view::npos) digits += text.substr(point + sep.size());
+  if (whole < 0) return Canonical({std::string(static_cast<std::size_t>(-whole), '0') + digits, 0});
+  return Canonical({digits, static_cast<std::size_t>(whole)});
+}
+
+// The exact digits of x cut after index q, and that plus one unit there.
+std::string Cut(const Decimal& exact, std::size_t q, bool up) {
+  Decimal kept{exact.digits.substr(0, q), exact.whole};
+  if (up) {
+    std::size_t i = q;
+    while (i > 0 && kept.digits[i - 1] == '9') kept.digits[--i] = '0';
+    if (i == 0) {
+      kept.digits.insert(0, "1");
+      ++kept.whole;
+    } else {
+      ++kept.digits[i - 1];
+    }
+  }
+  return Canonical(kept);
+}
+
+// `text` is |x| rounded at digit index q of its exact expansion.
+void CheckRounding(Extended x, const Decimal& exact, std::size_t q, std::string_view text,
+                   std::string_view sep, std::string_view property) {
+  const std::string beyond = exact.digits.substr(q);
+  const bool exactHalf =
+      beyond.front() == '5' && beyond.find_first_not_of('0', 1) == std::string::npos;
+  const Extended fraction = std::strtold(("0." + beyond.substr(0, 30)).c_str(), nullptr);
+  const Extended unit = std::pow(10.0L, static_cast<Extended>(static_cast<long>(exact.whole) -
+                                                              static_cast<long>(q)));
+  const Extended slack = std::fabs(x) * 1e-17L / unit;  // the 18 digits' own rounding, in units
+  const std::string got = CanonicalText(text, sep);
+  const std::string down = Cut(exact, q, false), up = Cut(exact, q, true);
+  const std::string what = Show(x, text) + " down " + down + " up " + up;
+  if (exactHalf) {
+    Require(got == up, std::string(property) + ": an exact half must round away from zero", what);
+  } else if (std::fabs(fraction - 0.5L) <= slack) {
+    Require(got == up || got == down, std::string(property) + ": not rounded to a neighbour",
+            what);
+  } else {
+    Require(got == (fraction > 0.5L ? up : down),
+            std::string(property) + ": not rounded to the nearest", what);
+  }
+}
+
+bool RoundingChecked(Extended x) { return std::fabs(x) >= 1e-4L && std::fabs(x) < 1e15L; }
 
 void CheckFloatToStr(Extended x, const FormatSettings& fs, const std::string& s) {
   const std::string_view sep = fs.DecimalSeparator;
@@ -153,6 +251,11 @@ void CheckFloatToStr(Extended x, const FormatSettings& fs, const std::string& s)
   Require(error <= 5.01e-15L * std::fabs(x) + std::numeric_limits<Extended>::denorm_min(),
           "FloatToStr does not keep 15 significant digits",
           Show(x, s) + " reads back as " + Show(y));
+  if (RoundingChecked(x)) {
+    const Decimal exact = ExactDecimal(x);
+    const std::size_t first = exact.digits.find_first_not_of('0');
+    CheckRounding(x, exact, first + 15, s, sep, "FloatToStr");
+  }
   const bool plain = std::fabs(y) >= 0.0001L && std::fabs(y) < 1e15L;
   Require(shape->hasExponent != plain,
           "FloatToStr: plain notation exactly for 0.0001 <= |rounded x| < 1E15", Show(x, s));
@@ -187,6 +290,10 @@ void CheckFormatFloat(Extended x, const FormatSettings& fs, const std::string& f
     }
     const Extended limit = (p.halfUnit + std::fabs(x) * 1e-17L) * (1 + 1e-15L);
     Require(std::fabs(y - x) <= limit, "FormatFloat is further than half a unit from x", what);
+    if (RoundingChecked(x)) {
+      const Decimal exact = ExactDecimal(x);
+      CheckRounding(x, exact, exact.whole + p.decimals, s, fs.DecimalSeparator, "FormatFloat");
+    }
     if (shape->negative) Require(x < 0 && y != 0, "FormatFloat: \"-\" on a zero or positive", what);
     if (x < 0 && y != 0) Require(shape->negative, "FormatFloat: lost the \"-\"", what);
   }
@@ -274,7 +381,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (count >= 9) {
       const Extended x = ScaledByPowerOfTen(m, bytes[8] % 48 - 24);
       CheckValue(x, fs);
-      CheckValue(static_cast<double>(x), fs);
+      CheckValue(static_cast<Extended>(static_cast<double>(x)), fs);
     }
   }
   return 0;

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release
-echo "Orbilo's conversion core is built; its window is not built yet."
+exec build/release/app/orbilo "$@"

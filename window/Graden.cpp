@@ -57,28 +57,40 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
+namespace {
+
+// A modal box with one OK button, titled with the application title. The
+// text is plain: a pasted text is shown as it is, never as markup. When the
+// box closes, the focus returns to the control that had it.
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+  QMessageBox box(icon, TApplication::Title(), text, QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+  if (focus) {
+    focus->activateWindow();
+    focus->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+}  // namespace
+
 void ShowMessage(QWidget* owner, const QString& text) {
   // The text separates its lines with carriage returns; a label breaks lines
   // at line feeds.
   QString shown = text;
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QMessageBox box(QMessageBox::NoIcon, TApplication::Title(), shown, QMessageBox::Ok, owner);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  ShowBox(owner, QMessageBox::NoIcon, shown);
 }
 
 void ShowException(QWidget* owner, const QString& message) {
   QString shown = message;
   if (!shown.isEmpty() && shown.back().unicode() > u'.') shown += QLatin1Char('.');
-  const QPointer<QWidget> focus = QApplication::focusWidget();
   try {
-    QMessageBox box(QMessageBox::Critical, TApplication::Title(), shown, QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);  // a pasted text is shown as it is, never as markup
-    box.exec();
+    ShowBox(owner, QMessageBox::Critical, shown);
   } catch (...) {
     // Nothing more can be shown; the program goes on.
   }
-  if (focus) focus->setFocus();
 }
 
 // ---------------------------------------------------------------------------

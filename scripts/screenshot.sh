@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Renders the window offscreen at 1x and 1.5x into docs/: orbilo.png (shown in
+# the README) and orbilo@1.5x.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh run
+cmake --preset release >/dev/null
+cmake --build --preset release --target orbilo_screenshot
+mkdir -p docs
+export QT_QPA_PLATFORM=offscreen LC_ALL=C
+build/release/app/orbilo_screenshot docs/orbilo.png
+QT_SCALE_FACTOR=1.5 build/release/app/orbilo_screenshot docs/orbilo@1.5x.png
+echo "wrote docs/orbilo.png and docs/orbilo@1.5x.png"

@@ -1,0 +1,525 @@
+// The window, driven as a user drives it: real clicks, key events shaped as a
+// keyboard sends them, boxes answered from a timer. Runs on the offscreen
+// platform; QT_SCALE_FACTOR=1.5 runs the geometry checks at 144 dots per inch.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <QtTest/QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "Graden.h"
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+
+struct Place {
+  const char* name;
+  int left, top, width, height;  // width and height 0: a label, sized by its text
+};
+
+// Every control's place in pixels of a 96-dpi display.
+const Place kPlaces[] = {
+    {"Label11", 8, 3, 0, 0},      {"Wissen1", 22, 32, 17, 17},   {"TDecTek", 52, 29, 25, 24},
+    {"TUur", 115, 29, 30, 24},    {"TMin", 154, 29, 25, 24},     {"TSec", 185, 29, 25, 24},
+    {"Label0", 34, 56, 0, 0},     {"SterBeeld", 234, 14, 0, 0},  {"BoogTijd", 234, 34, 0, 0},
+    {"Label00", 234, 52, 0, 0},   {"GraadDec", 268, 52, 0, 0},   {"Bevel1", 11, 77, 325, 4},
+    {"Convert1", 62, 89, 22, 22}, {"Label1", 91, 95, 0, 0},      {"Convert2", 62, 116, 22, 22},
+    {"Label2", 91, 120, 0, 0},    {"Convert3", 62, 141, 22, 22}, {"Label3", 91, 146, 0, 0},
+    {"Convert4", 62, 167, 22, 22}, {"Label4", 91, 172, 0, 0},    {"Convert5", 62, 194, 22, 22},
+    {"Label5", 91, 198, 0, 0},    {"Bevel2", 11, 229, 325, 4},   {"Label12", 8, 240, 0, 0},
+    {"Wissen2", 22, 266, 17, 17}, {"ZTeken", 52, 263, 25, 24},   {"ZGraden", 95, 263, 30, 24},
+    {"ZMin", 138, 263, 25, 24},   {"ZSec", 176, 263, 25, 24},    {"Label6", 42, 290, 0, 0},
+    {"Label8", 220, 255, 0, 0},   {"Label9", 220, 272, 0, 0},    {"Label10", 220, 290, 0, 0},
+    {"Teluit1", 79, 317, 22, 22}, {"Label7", 108, 319, 0, 0},    {"btExit", 8, 336, 24, 24},
+    {"btVraag", 315, 336, 24, 24},
+};
+
+// What a modal box showed when the timer found it.
+struct BoxSeen {
+  bool found = false;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  QString okText;
+  std::function<void()> whileOpen;  // runs while the box is open
+};
+
+}  // namespace
+
+class FormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form_;
+
+  template <typename T = QWidget>
+  T* Get(const char* name) const {
+    T* w = form_->findChild<T*>(QLatin1String(name));
+    if (w == nullptr) qFatal("no control %s", name);
+    return w;
+  }
+  QLabel* Label(const char* name) const { return Get<QLabel>(name); }
+  QLineEdit* Edit(const char* name) const { return Get<QLineEdit>(name); }
+  QString Text(const char* name) const { return Label(name)->text(); }
+  QColor Colour(const char* name) const {
+    return Label(name)->palette().color(QPalette::WindowText);
+  }
+  void Click(const char* name) const { QTest::mouseClick(Get(name), Qt::LeftButton); }
+
+  // Arms a timer that finds the modal box, records it, runs whileOpen, and
+  // answers it with OK.
+  static void AnswerBox(BoxSeen& seen) {
+    QTimer::singleShot(0, [&seen] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      seen.found = true;
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      seen.icon = box->icon();
+      seen.buttons = static_cast<int>(box->buttons().size());
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) seen.okText = ok->text();
+      if (seen.whileOpen) seen.whileOpen();
+      box->button(QMessageBox::Ok)->click();
+    });
+  }
+
+  // Sends a key press (and release) shaped as a keyboard sends it.
+  static void SendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(to, &release);
+  }
+
+ private Q_SLOTS:
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void startState() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Orbilo vs 2.0"));
+    QCOMPARE(QApplication::focusWidget(), Get("TDecTek"));
+    QCOMPARE(form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 37);
+    for (const char* edit : {"TDecTek", "TUur", "TMin", "TSec", "ZTeken", "ZGraden", "ZMin", "ZSec"})
+      QVERIFY(Edit(edit)->text().isEmpty());
+    const std::pair<const char*, const char*> texts[] = {
+        {"Label11", "Invoer A"},
+        {"Label0", "Dec/Teken  Gr/Uur  Min   Sec"},
+        {"SterBeeld", "Sterrenbeeld"},
+        {"BoogTijd", "Tijd/Graden"},
+        {"Label00", "Dec:"},
+        {"GraadDec", ""},
+        {"Label1", "Tijd naar BoogGraden"},
+        {"Label2", "BoogGraden naar Tijd"},
+        {"Label3", "Tijd of Graden als Decimaal"},
+        {"Label4", "Decimaal naar  Min/Sec"},
+        {"Label5", "Teken e/o Graden als Positie"},
+        {"Label12", "Invoer B optelllen bij A "},
+        {"Label6", "Teken     Grd       Min     Sec"},
+        {"Label8", "Sterrenbeeld"},
+        {"Label9", "Graden"},
+        {"Label10", "Grd.Totaal"},
+        {"Label7", "Als graden optellen"},
+    };
+    for (const auto& [name, text] : texts) QCOMPARE(Text(name), QString::fromUtf8(text));
+    const QColor windowText = form_->palette().color(QPalette::WindowText);
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label7"})
+      QCOMPARE(Colour(name), windowText);
+    QCOMPARE(Colour("Label11"), kBlue);
+    QCOMPARE(Colour("Label12"), kBlue);
+    QCOMPARE(Get<QToolButton>("Wissen1")->text(), QStringLiteral("X"));
+    QCOMPARE(Get<QToolButton>("Wissen1")->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    QVERIFY(Get<QToolButton>("Wissen2")->font().bold());
+    QCOMPARE(Get<QToolButton>("Wissen2")->font().pixelSize(), 13);
+    QCOMPARE(form_->font().pixelSize(), 11);
+    const std::pair<const char*, int> lengths[] = {{"TDecTek", 2}, {"TUur", 3}, {"TMin", 2},
+                                                   {"TSec", 2},    {"ZTeken", 2}, {"ZGraden", 3},
+                                                   {"ZMin", 2},    {"ZSec", 2}};
+    for (const auto& [name, length] : lengths) QCOMPARE(Edit(name)->maxLength(), length);
+    QVERIFY(!form_->windowIcon().isNull());
+    QCOMPARE(TApplication::Title(), QStringLiteral("Orbilo vs 0.01"));
+    QVERIFY(QApplication::applicationDisplayName() != TApplication::Title());
+  }
+
+  void geometry() {
+    // Client area fixed at 348 x 369, no maximise button; at 144 dpi every
+    // logical pixel is 1.5 device pixels.
+    QCOMPARE(form_->size(), QSize(348, 369));
+    QCOMPARE(form_->minimumSize(), form_->maximumSize());
+    QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                            : 1.0;
+    QCOMPARE(form_->windowHandle()->devicePixelRatio(), scale);
+    QCOMPARE(qRound(form_->width() * form_->windowHandle()->devicePixelRatio()),
+             qRound(348 * scale));
+    QCOMPARE(form_->grab().width(), qRound(348 * scale));
+    QCOMPARE(form_->font().pixelSize() * scale, 11 * scale);
+    for (const Place& p : kPlaces) {
+      const QWidget* w = Get(p.name);
+      QCOMPARE(w->pos(), QPoint(p.left, p.top));
+      if (p.width != 0) QCOMPARE(w->size(), QSize(p.width, p.height));
+    }
+    // A label grows to the right from its fixed left edge.
+    QLabel* graad = Label("GraadDec");
+    const int before = graad->width();
+    QVERIFY(before < 10);  // empty at start: almost no width
+    Click("Convert1");
+    QCOMPARE(graad->text(), QStringLiteral("0.00\u00B0"));
+    QVERIFY(graad->width() > before + 10);
+    QCOMPARE(graad->pos(), QPoint(268, 52));
+  }
+
+  void pictures() {
+    // The wheel is drawn pixel for pixel (no smoothing at any scale) and its
+    // blue background is not drawn.
+    QWidget* button = Get("Convert1");
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = image.width() / 22.0;
+    const QSet<QRgb> wheel = {qRgb(0, 0, 0), qRgb(255, 255, 0), qRgb(128, 0, 128),
+                              qRgb(255, 0, 0), qRgb(0, 255, 255)};
+    const int from = qRound(6 * scale), to = qRound(16 * scale);  // inside the disc
+    for (int y = from; y < to; ++y)
+      for (int x = from; x < to; ++x)
+        QVERIFY2(wheel.contains(image.pixel(x, y) | 0xFF000000u), "a blended pixel");
+    for (const QPoint corner : {QPoint(2, 2), QPoint(19, 2), QPoint(2, 19)}) {
+      const QRgb c = image.pixel(qRound(corner.x() * scale), qRound(corner.y() * scale));
+      QVERIFY2(c != qRgb(0, 0, 255), "the transparent blue shows");
+    }
+    QCOMPARE(form_->windowIcon().availableSizes().value(0), QSize(32, 32));
+  }
+
+  void tabOrder() {
+    const char* order[] = {"TDecTek",  "TUur",    "TMin",   "TSec", "Convert1",
+                           "Convert2", "Convert3", "Convert4", "Convert5", "ZTeken",
+                           "ZGraden",  "ZMin",    "ZSec",   "Teluit1", "TDecTek"};
+    Get("TDecTek")->setFocus();
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(order[i]));
+    }
+    for (std::size_t i = std::size(order) - 1; i-- > 0;) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(order[i]));
+    }
+    // btExit and btVraag take the focus from a click only; speed buttons never.
+    BoxSeen info;
+    AnswerBox(info);
+    Click("btVraag");
+    QVERIFY(info.found);
+    QTRY_COMPARE(QApplication::focusWidget(), Get("btVraag"));
+    QCOMPARE(Get("btExit")->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(Get("Wissen1")->focusPolicy(), Qt::NoFocus);
+    Get("TUur")->setFocus();
+    Click("Wissen1");
+    QCOMPARE(QApplication::focusWidget(), Get("TUur"));  // the clear leaves the caret
+    QCOMPARE(Edit("TUur")->text(), QStringLiteral("0"));
+  }
+
+  void tooltipsPointersAndNames() {
+    const QMap<QString, QString> tips = {{"Wissen1", "Wissen"},
+                                         {"TDecTek", "Heel Getal of Tekennummer"},
+                                         {"Convert1", "Doe het"},
+                                         {"btExit", "Stoppen"},
+                                         {"btVraag", "InFo"}};
+    const QSet<QString> hands = {"Wissen1", "Wissen2", "Convert1", "Convert2", "Convert3",
+                                 "Convert4", "Convert5", "btExit", "btVraag"};
+    for (const Place& p : kPlaces) {
+      const QWidget* w = Get(p.name);
+      QCOMPARE(w->toolTip(), tips.value(QString::fromLatin1(p.name)));
+      QCOMPARE(w->cursor().shape() == Qt::PointingHandCursor,
+               hands.contains(QString::fromLatin1(p.name)));
+    }
+    const QMap<QString, QString> names = {
+        {"TDecTek", "Invoer A, Dec/Teken"},   {"TUur", "Invoer A, Gr/Uur"},
+        {"TMin", "Invoer A, Min"},            {"TSec", "Invoer A, Sec"},
+        {"ZTeken", "Invoer B, Teken"},        {"ZGraden", "Invoer B, Grd"},
+        {"ZMin", "Invoer B, Min"},            {"ZSec", "Invoer B, Sec"},
+        {"Convert1", "Tijd naar BoogGraden"}, {"Convert2", "BoogGraden naar Tijd"},
+        {"Convert3", "Tijd of Graden als Decimaal"}, {"Convert4", "Decimaal naar  Min/Sec"},
+        {"Convert5", "Teken e/o Graden als Positie"}, {"Teluit1", "Als graden optellen"},
+        {"btExit", "Stoppen"},                {"btVraag", "InFo"},
+        {"Wissen1", "Invoer A wissen"},       {"Wissen2", "Invoer B wissen"}};
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+      QCOMPARE(Get(it.key().toLatin1().constData())->accessibleName(), it.value());
+    // Result labels expose their text as their name and say what they hold.
+    for (const char* result : {"BoogTijd", "GraadDec", "SterBeeld", "Label8", "Label9", "Label10"}) {
+      QVERIFY(Label(result)->accessibleName().isEmpty());
+      QVERIFY(!Label(result)->accessibleDescription().isEmpty());
+    }
+  }
+
+  void commandsThroughClicks_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("inputs");  // TDecTek TUur TMin TSec ZTeken ZGraden ZMin ZSec
+    QTest::addColumn<QStringList>("results");  // BoogTijd GraadDec SterBeeld Label8 Label9 Label10
+    QTest::addColumn<QString>("blue");
+    const QString T = QStringLiteral("Tijd/Graden"), S = QStringLiteral("Sterrenbeeld");
+    QTest::newRow("time to arc") << "Convert1" << QStringList{"", "2", "30", "15", "", "", "", ""}
+                                 << QStringList{"37\u00B0 33' 45\"", "37.56\u00B0", "", S, "Graden", "Grd.Totaal"}
+                                 << "Label1";
+    QTest::newRow("arc to time") << "Convert2" << QStringList{"", "359", "59", "59", "", "", "", ""}
+                                 << QStringList{"24u 0' 0\"", "24.00 u.", "", S, "Graden", "Grd.Totaal"}
+                                 << "Label2";
+    QTest::newRow("as decimal") << "Convert3" << QStringList{"", "012", "5", "", "", "", "", ""}
+                                << QStringList{"012x 5' 0\"", "12.08", "", S, "Graden", "Grd.Totaal"}
+                                << "Label3";
+    QTest::newRow("decimal to minutes") << "Convert4" << QStringList{"99", "1", "2", "3", "", "", "", ""}
+                                        << QStringList{"0x 59' 24\"", "0.99", "", S, "Graden", "Grd.Totaal"}
+                                        << "Label4";
+    QTest::newRow("position") << "Convert5" << QStringList{"7", "10", "20", "30", "", "", "", ""}
+                              << QStringList{"190\u00B0 20' 30\"", "190.34", "Weegschaal", S, "Graden", "Grd.Totaal"}
+                              << "Label5";
+    QTest::newRow("add") << "Teluit1" << QStringList{"5", "10", "", "", "3", "25", "", ""}
+                         << QStringList{T, "", S, "Schorpioen", "5\u00B0 0' 0\"", "215\u00B0 0' 0\""}
+                         << "Label7";
+    QTest::newRow("clear A") << "Wissen1" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}
+                             << QStringList{T, "0,00", "SterrenBeeld", S, "Graden", "Grd.Totaal"}
+                             << "";
+    QTest::newRow("clear B") << "Wissen2" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}
+                             << QStringList{T, "", S, S, "Graden", "Grd.Totaal"}
+                             << "";
+  }
+
+  void commandsThroughClicks() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, results);
+    QFETCH(QString, blue);
+    // The test runs in the C locale: the separator is ".".
+    QCOMPARE(QString::fromStdString(form_->Format().DecimalSeparator), QStringLiteral("."));
+    const char* edits[] = {"TDecTek", "TUur", "TMin", "TSec", "ZTeken", "ZGraden", "ZMin", "ZSec"};
+    for (int i = 0; i < 8; ++i) {
+      Edit(edits[i])->clear();
+      QTest::keyClicks(Edit(edits[i]), inputs[i]);
+    }
+    Click(button.toLatin1().constData());
+    const char* labels[] = {"BoogTijd", "GraadDec", "SterBeeld", "Label8", "Label9", "Label10"};
+    for (int i = 0; i < 6; ++i) QCOMPARE(Text(labels[i]), results[i]);
+    if (!blue.isEmpty()) QCOMPARE(Colour(blue.toLatin1().constData()), kBlue);
+    if (blue.startsWith(QLatin1String("Label")) && blue != QLatin1String("Label7")) {
+      for (const char* other : {"Label1", "Label2", "Label3", "Label4", "Label5"})
+        if (blue != QLatin1String(other)) QCOMPARE(Colour(other), kBlack);
+    }
+    if (button == QLatin1String("Wissen2")) QCOMPARE(Colour("Label7"), kBlack);
+    // What the state holds is what the window shows.
+    QCOMPARE(QString::fromStdString(form_->State().TUur), Edit("TUur")->text());
+    QCOMPARE(QString::fromStdString(form_->State().BoogTijd), Text("BoogTijd"));
+  }
+
+  void keyFilterOfInputA() {
+    QLineEdit* sec = Edit("TSec");
+    sec->setFocus();
+    QTest::keyClicks(sec, QStringLiteral("a-., "));
+    SendKey(sec, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    SendKey(sec, Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
+    QCOMPARE(sec->text(), QString());
+    QTest::keyClicks(sec, QStringLiteral("5"));
+    SendKey(sec, Qt::Key_7, Qt::KeypadModifier, QStringLiteral("7"));
+    SendKey(sec, Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));  // beyond the length
+    QCOMPARE(sec->text(), QStringLiteral("57"));
+    // Keys that type no character pass untouched.
+    SendKey(sec, Qt::Key_Left, Qt::NoModifier, QString());
+    SendKey(sec, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QCOMPARE(sec->text(), QStringLiteral("5"));
+    SendKey(sec, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QCOMPARE(sec->text(), QString());
+    // Ctrl+V as a keyboard sends it (U+0016) and as QTest sends it ("v"):
+    // both are dropped, so nothing is pasted from the keyboard.
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    SendKey(sec, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    SendKey(sec, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
+    QCOMPARE(sec->text(), QString());
+    // A dead key composes through the input method: the commit is filtered.
+    QInputMethodEvent accent(QString(), {});
+    accent.setCommitString(QStringLiteral("\u00E9"));
+    QApplication::sendEvent(sec, &accent);
+    QInputMethodEvent digit(QString(), {});
+    digit.setCommitString(QStringLiteral("3"));
+    QApplication::sendEvent(sec, &digit);
+    QCOMPARE(sec->text(), QStringLiteral("3"));
+    // Leading zeros stay; pasting from the context menu still works.
+    QLineEdit* uur = Edit("TUur");
+    QTest::keyClicks(uur, QStringLiteral("007"));
+    QCOMPARE(uur->text(), QStringLiteral("007"));
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    sec->clear();
+    sec->paste();
+    QCOMPARE(sec->text(), QStringLiteral("x"));
+    // Input B refuses non-digits through the edit itself, typed or pasted.
+    QLineEdit* zsec = Edit("ZSec");
+    QTest::keyClicks(zsec, QStringLiteral("a1b2"));
+    QCOMPARE(zsec->text(), QStringLiteral("12"));
+    zsec->clear();
+    zsec->paste();
+    QCOMPARE(zsec->text(), QString());
+  }
+
+  void errorBox() {
+    Edit("TDecTek")->setText(QStringLiteral("4"));
+    Edit("TSec")->setText(QStringLiteral("x"));
+    Label("BoogTijd")->setText(QStringLiteral("Tijd/Graden"));
+    BoxSeen seen;
+    QString shownBehind, focusBehind;
+    seen.whileOpen = [&] {
+      shownBehind = Edit("TUur")->text() + "|" + Edit("TDecTek")->text() + "|" +
+                    (Colour("Label3") == kBlue ? "blue" : "not blue");
+    };
+    AnswerBox(seen);
+    Click("Convert3");
+    QVERIFY(seen.found);
+    QCOMPARE(seen.title, QStringLiteral("Orbilo vs 0.01"));
+    QCOMPARE(seen.text, QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QCOMPARE(shownBehind, QStringLiteral("0||blue"));  // the writes before the error
+    QCOMPARE(Edit("TSec")->text(), QStringLiteral("x"));  // nothing typed is lost
+    QTRY_COMPARE(QApplication::focusWidget(), Get("Convert3"));
+    // The program goes on.
+    Edit("TSec")->setText(QStringLiteral("15"));
+    Click("Convert3");
+    QCOMPARE(Text("BoogTijd"), QStringLiteral("0x 0' 15\""));
+    // A message ending in "." gets no second full stop; markup stays text.
+    Edit("TDecTek")->setText(QStringLiteral("<b"));
+    BoxSeen markup;
+    AnswerBox(markup);
+    Click("Convert4");
+    QCOMPARE(markup.text, QStringLiteral("'<b' is not a valid floating point value."));
+  }
+
+  void informationBox() {
+    BoxSeen seen;
+    AnswerBox(seen);
+    Click("btVraag");
+    QVERIFY(seen.found);
+    QCOMPARE(seen.title, QStringLiteral("Orbilo vs 0.01"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, 1);
+    const QStringList lines = seen.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.first(), QStringLiteral("Orbilo vs 2.0"));
+    QCOMPARE(lines.last(), QStringLiteral(ORBILO_HOMEPAGE));
+    // Kept with carriage returns only, two between each two lines.
+    const QString kept = TForm1::InformationText();
+    QVERIFY(!kept.contains(QLatin1Char('\n')));
+    QCOMPARE(kept.count(QStringLiteral("\r\r")), 4);
+    QCOMPARE(kept.count(QLatin1Char('\r')), 8);
+  }
+
+  void noCommandWhileABoxIsOpen() {
+    BoxSeen seen;
+    seen.whileOpen = [this] {
+      // A click through the window system reaches no control of the window.
+      QWidget* button = Get("Convert1");
+      const QPoint at = button->mapTo(form_.get(), button->rect().center());
+      QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, at);
+      QTest::keyClick(form_->windowHandle(), Qt::Key_Space);
+    };
+    AnswerBox(seen);
+    Click("btVraag");
+    QVERIFY(seen.found);
+    QCOMPARE(Text("BoogTijd"), QStringLiteral("Tijd/Graden"));
+    QCOMPARE(Colour("Label1"), form_->palette().color(QPalette::WindowText));
+    // With the box closed, the same click runs the command.
+    QWidget* button = Get("Convert1");
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(form_.get(), button->rect().center()));
+    QCOMPARE(Text("BoogTijd"), QStringLiteral("0\u00B0 0' 0\""));
+  }
+
+  void keyboardOnButtonsAndEdits() {
+    // Enter in an edit and Escape anywhere run nothing: no default button.
+    QLineEdit* uur = Edit("TUur");
+    uur->setFocus();
+    QTest::keyClick(uur, Qt::Key_Return);
+    QTest::keyClick(uur, Qt::Key_Escape);
+    QCOMPARE(Text("BoogTijd"), QStringLiteral("Tijd/Graden"));
+    QVERIFY(form_->isVisible());
+    // Space and Enter on a focused bit button click it.
+    QWidget* convert2 = Get("Convert2");
+    convert2->setFocus();
+    QTest::keyClick(convert2, Qt::Key_Space);
+    QCOMPARE(Text("BoogTijd"), QStringLiteral("0u 0' 0\""));
+    Edit("TUur")->setText(QStringLiteral("15"));
+    QTest::keyClick(convert2, Qt::Key_Return);
+    QCOMPARE(Text("BoogTijd"), QStringLiteral("1u 0' 0\""));
+  }
+
+  void unchangedEditKeepsCaretAndSelection() {
+    QLineEdit* uur = Edit("TUur");
+    uur->setText(QStringLiteral("123"));
+    uur->setFocus();
+    uur->setSelection(1, 2);
+    Click("Wissen2");  // writes input B only
+    QCOMPARE(uur->selectedText(), QStringLiteral("23"));
+    QCOMPARE(QApplication::focusWidget(), uur);
+  }
+
+  void decimalSeparator() {
+    // Run with ORBILO_EXPECT_SEPARATOR and a locale in LC_ALL.
+    if (!qEnvironmentVariableIsSet("ORBILO_EXPECT_SEPARATOR"))
+      QSKIP("set LC_ALL and ORBILO_EXPECT_SEPARATOR to run");
+    const QString expected = qEnvironmentVariable("ORBILO_EXPECT_SEPARATOR");
+    QCOMPARE(QString::fromStdString(form_->Format().DecimalSeparator), expected);
+    Edit("TUur")->setText(QStringLiteral("2"));
+    Edit("TMin")->setText(QStringLiteral("30"));
+    Edit("TSec")->setText(QStringLiteral("15"));
+    Click("Convert1");
+    QCOMPARE(Text("GraadDec"), "37" + expected + "56\u00B0");
+  }
+
+  void separatorFollowsALocaleChange() {
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "nl_NL.UTF-8");
+    QCoreApplication::postEvent(form_.get(), new QEvent(QEvent::LocaleChange));
+    QCoreApplication::processEvents();
+    QCOMPARE(QString::fromStdString(form_->Format().DecimalSeparator), QStringLiteral(","));
+    Edit("TDecTek")->setText(QStringLiteral("25"));
+    Click("Convert4");
+    QCOMPARE(Text("GraadDec"), QStringLiteral("0,25"));
+    qputenv("LC_ALL", "en_US.UTF-8");
+    QCoreApplication::postEvent(form_.get(), new QEvent(QEvent::LocaleChange));
+    QCoreApplication::processEvents();
+    QCOMPARE(QString::fromStdString(form_->Format().DecimalSeparator), QStringLiteral("."));
+    Click("Convert4");
+    QCOMPARE(Text("GraadDec"), QStringLiteral("0.25"));
+    if (saved.isNull()) qunsetenv("LC_ALL"); else qputenv("LC_ALL", saved);
+  }
+
+  void exitClosesTheWindow() {
+    Edit("TUur")->setText(QStringLiteral("12"));
+    Click("btExit");
+    QVERIFY(!form_->isVisible());
+  }
+};
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication application(argc, argv);
+  TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
+  FormTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "form_test.moc"
