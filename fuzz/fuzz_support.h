@@ -31,7 +31,7 @@ inline std::string Escaped(std::string_view s) {
   std::string out;
   for (const char c : s) {
     const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F && c != '\\' && c != '"') {
+    if (u >= 0x20 && u < 0x7F && c != '\\') {
       out += c;
     } else {
       char buf[8];

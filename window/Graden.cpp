@@ -263,8 +263,13 @@ bool TForm1::FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char1
     if (typed.isEmpty()) return false;  // types no character: the edit handles it
     const QString kept = filter(typed);
     if (kept == typed) return false;
-    // Several characters in one key press: the ones the filter leaves.
-    if (!kept.isEmpty() && kept.front().isDigit()) edit->insert(kept);
+    // A key that types several characters at once: insert the digits the
+    // filter leaves, drop the key itself.
+    QString digits;
+    for (QChar c : kept) {
+      if (c >= u'0' && c <= u'9') digits += c;
+    }
+    if (!digits.isEmpty()) edit->insert(digits);
     return true;
   }
   if (event->type() == QEvent::InputMethod) {  // composed text, such as dead keys

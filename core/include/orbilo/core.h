@@ -127,6 +127,7 @@ std::string IntToStr(std::int64_t n);
 // At most 15 significant digits, trailing zeros and a bare separator dropped.
 // Plain notation when the rounded value lies in 0.0001 <= |x| < 1E15, else
 // scientific. Zero prints "0", never "-0". Non-finite: "NAN", "INF", "-INF".
+// (separator ",")
 //   45 -> "45"   0.5 -> "0,5"   1E15 -> "1E15"   0.00001 -> "1E-5"
 //   -1.5E20 -> "-1,5E20"   0.1 + 0.2 (double) -> "0,3"
 std::string FloatToStr(Extended x, const FormatSettings& fs);
@@ -134,7 +135,8 @@ std::string FloatToStr(Extended x, const FormatSettings& fs);
 // x with the pattern "#0.00" (two decimals) or "0" (whole number); '0' is a
 // digit always shown, '#' one shown only when needed. Rounded half away from
 // zero; "-" only if the rounded value is not zero; no grouping. |x| >= 1E18
-// and non-finite values print as FloatToStr.
+// and non-finite values print as FloatToStr. Other patterns throw
+// std::invalid_argument.   (separator ",")
 //   ("#0.00", 0.125) -> "0,13"    ("0", 4.5) -> "5"    ("0", -0.4) -> "0"
 //   ("#0.00", 2.675 as a double, just below) -> "2,67"
 std::string FormatFloat(std::string_view pattern, Extended x,
