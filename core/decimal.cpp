@@ -5,6 +5,7 @@
 
 namespace orbilo {
 
+using detail::Ext;
 using detail::StoreDouble;
 
 void AlsDecimaal(std::string hours, std::string minutes, std::string seconds, TFormState& st,
@@ -14,23 +15,23 @@ void AlsDecimaal(std::string hours, std::string minutes, std::string seconds, TF
   const std::int32_t h = StrToInt(hours);
   // The texts as they stand, leading zeros and blanks included.
   st.BoogTijd = hours + "x " + minutes + "' " + seconds + "\"";
-  const double v = StoreDouble((m * detail::k0_016666 + h) + s * detail::k0_000277);
-  st.GraadDec = FormatFloat("#0.00", v, fs);
+  const double v = StoreDouble((Ext(m) * detail::k0_016666 + Ext(h)) + Ext(s) * detail::k0_000277);
+  st.GraadDec = FormatFloat("#0.00", Ext(v), fs);
 }
 
 void DecimaalNaarMinSec(std::string fraction, TFormState& st, const FormatSettings& fs) {
   const double d = StoreDouble(StrToFloat(fraction, fs));
-  const double m = static_cast<double>(Trunc(d * detail::k0_6));
-  const double s = StoreDouble((d * detail::k0_6 - m) * 60);
-  std::string minutesText = FloatToStr(m, fs);
-  std::string secondsText = FormatFloat("0", s, fs);
+  const double m = static_cast<double>(Trunc(Ext(d) * detail::k0_6));
+  const double s = StoreDouble((Ext(d) * detail::k0_6 - Ext(m)) * 60);
+  std::string minutesText = FloatToStr(Ext(m), fs);
+  std::string secondsText = FormatFloat("0", Ext(s), fs);
   if (secondsText == "60") {  // shown as one minute more, never as "60"
     secondsText = "0";
-    minutesText = FloatToStr(Extended{m} + 1, fs);
+    minutesText = FloatToStr(Ext(m) + 1, fs);
   }
   st.BoogTijd = "0x " + minutesText + "' " + secondsText + "\"";
   // The quotient stays extended: "1,5" shows 0,02, not the double's 0,01.
-  st.GraadDec = FormatFloat("#0.00", d / 100.0L, fs);
+  st.GraadDec = FormatFloat("#0.00", Ext(d) / 100, fs);
 }
 
 void Convert3Click(TFormState& st, const FormatSettings& fs) {

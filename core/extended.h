@@ -18,6 +18,11 @@ inline constexpr Extended k0_004 = 0.004L;        // degrees per second of time
 inline constexpr Extended k0_06 = 0.06L;          // seconds of time per arc second
 inline constexpr Extended k0_6 = 0.6L;            // minutes per hundredth
 
+// A stored double taken back into an extended intermediate (exact).
+constexpr Extended Ext(double d) { return static_cast<Extended>(d); }
+constexpr Extended Ext(std::int64_t n) { return static_cast<Extended>(n); }
+constexpr Extended Ext(std::int32_t n) { return static_cast<Extended>(n); }
+
 // An intermediate that left the extended range is an overflow; one that is
 // not a number an invalid operation.
 inline Extended Checked(Extended x) {

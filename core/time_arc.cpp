@@ -4,6 +4,7 @@
 
 namespace orbilo {
 
+using detail::Ext;
 using detail::PreFill;
 using detail::StoreDouble;
 
@@ -31,25 +32,25 @@ void TijdNaarBoog(std::string hours, std::string minutes, std::string seconds,
   if (secondsGiven) {
     double s = detail::Mul32(StrToInt(seconds), 15);
     if (s > 59) {
-      c1 = static_cast<double>(Trunc(Extended{s} / 60));
-      s = StoreDouble(Extended{s} - Extended{c1} * 60);
+      c1 = static_cast<double>(Trunc(Ext(s) / 60));
+      s = StoreDouble(Ext(s) - Ext(c1) * 60);
       minutesGiven = true;
     }
-    secondsText = FloatToStr(s, fs);
+    secondsText = FloatToStr(Ext(s), fs);
   }
   if (minutesGiven) {
     const double parsed = StoreDouble(StrToFloat(minutes, fs));
-    double m = StoreDouble(Extended{parsed} * 15 + c1);
+    double m = StoreDouble(Ext(parsed) * 15 + Ext(c1));
     if (m > 59) {
-      c2 = static_cast<double>(Trunc(Extended{m} / 60));
-      m = StoreDouble(Extended{m} - Extended{c2} * 60);
+      c2 = static_cast<double>(Trunc(Ext(m) / 60));
+      m = StoreDouble(Ext(m) - Ext(c2) * 60);
       hoursGiven = true;
     }
-    minutesText = FloatToStr(m, fs);
+    minutesText = FloatToStr(Ext(m), fs);
   }
   if (hoursGiven) {
-    const double d = StoreDouble(static_cast<Extended>(detail::Mul32(StrToInt(hours), 15)) + c2);
-    degreesText = FloatToStr(d, fs);
+    const double d = StoreDouble(Ext(detail::Mul32(StrToInt(hours), 15)) + Ext(c2));
+    degreesText = FloatToStr(Ext(d), fs);
   }
   st.BoogTijd = ArcText(degreesText, minutesText, secondsText);
 
@@ -57,7 +58,7 @@ void TijdNaarBoog(std::string hours, std::string minutes, std::string seconds,
   const Extended m = StrToFloat(minutes, fs);
   const Extended s = StrToFloat(seconds, fs);
   const double x = StoreDouble((h * 15 + m * 0.25L) + s * detail::k0_004);
-  st.GraadDec = FormatFloat("#0.00", x, fs) + "\u00B0";
+  st.GraadDec = FormatFloat("#0.00", Ext(x), fs) + "\u00B0";
 }
 
 void BoogNaarTijd(std::string degrees, std::string minutes, std::string seconds,
@@ -66,40 +67,40 @@ void BoogNaarTijd(std::string degrees, std::string minutes, std::string seconds,
   std::string hoursText = "0", minutesText = "0", secondsText = "0";
   double t = 0, c = 0, n = 0, h = 0;
   if (secondsGiven) {
-    t = StoreDouble(StrToInt(seconds) * detail::k0_06);
+    t = StoreDouble(Ext(StrToInt(seconds)) * detail::k0_06);
     minutesGiven = true;
   }
   if (minutesGiven) {
     const double parsed = StoreDouble(StrToFloat(minutes, fs));
-    t = StoreDouble(Extended{parsed} * 4 + t);
+    t = StoreDouble(Ext(parsed) * 4 + Ext(t));
     if (t > 59) {
-      c = static_cast<double>(Trunc(Extended{t} / 60));
-      t = StoreDouble(Extended{t} - Extended{c} * 60);
+      c = static_cast<double>(Trunc(Ext(t) / 60));
+      t = StoreDouble(Ext(t) - Ext(c) * 60);
       degreesGiven = true;
     }
-    secondsText = FormatFloat("0", t, fs);
+    secondsText = FormatFloat("0", Ext(t), fs);
   }
   if (degreesGiven) {
-    n = StoreDouble(static_cast<Extended>(detail::Mul32(StrToInt(degrees), 4)) + c);
-    h = static_cast<double>(Trunc(Extended{n} / 60));
-    n = StoreDouble(Extended{n} - Extended{h} * 60);
-    minutesText = FormatFloat("0", n, fs);
-    hoursText = FloatToStr(h, fs);
+    n = StoreDouble(Ext(detail::Mul32(StrToInt(degrees), 4)) + Ext(c));
+    h = static_cast<double>(Trunc(Ext(n) / 60));
+    n = StoreDouble(Ext(n) - Ext(h) * 60);
+    minutesText = FormatFloat("0", Ext(n), fs);
+    hoursText = FloatToStr(Ext(h), fs);
   }
   // Seconds just under a whole minute round to "60": show them as a minute
   // more, and 60 minutes as an hour more. The decimal hours keep t unrounded.
   if (secondsText == "60") {
     secondsText = "0";
-    minutesText = FormatFloat("0", Extended{n} + 1, fs);
+    minutesText = FormatFloat("0", Ext(n) + 1, fs);
     if (minutesText == "60") {
       minutesText = "0";
-      hoursText = FloatToStr(Extended{h} + 1, fs);
+      hoursText = FloatToStr(Ext(h) + 1, fs);
     }
   }
   st.BoogTijd = hoursText + "u " + minutesText + "' " + secondsText + "\"";
 
-  const double y = StoreDouble((detail::k0_016666 * n + h) + detail::k0_000277 * t);
-  st.GraadDec = FormatFloat("#0.00", y, fs) + " u.";
+  const double y = StoreDouble((detail::k0_016666 * Ext(n) + Ext(h)) + detail::k0_000277 * Ext(t));
+  st.GraadDec = FormatFloat("#0.00", Ext(y), fs) + " u.";
 }
 
 void Convert1Click(TFormState& st, const FormatSettings& fs) {

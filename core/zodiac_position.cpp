@@ -30,7 +30,7 @@ void TekenPositie(std::string sign, std::string degrees, std::string minutes,
     n = 0;
   }
   const std::int32_t p = Add32(Mul32(n, 30), d);
-  const std::int64_t k = Trunc(static_cast<Extended>(p) / 30);
+  const std::int64_t k = Trunc(detail::Ext(p) / 30);
   const double r = static_cast<double>(p - 30 * k);  // whole, 0..29 for p >= 0
 
   const std::string minutesText = IntToStr(m);
@@ -38,13 +38,15 @@ void TekenPositie(std::string sign, std::string degrees, std::string minutes,
   double v = 0;
   if (p >= -29 && p <= 359) {
     // Here 0 <= k <= 11: the sign table is never read outside its entries.
-    const std::string degreesText = (absolute || p < 30) ? FloatToStr(r, fs) : IntToStr(p);
+    const std::string degreesText =
+        (absolute || p < 30) ? FloatToStr(detail::Ext(r), fs) : IntToStr(p);
     st.BoogTijd = ArcText(degreesText, minutesText, secondsText);
     st.SterBeeld = Sterrenbeelden[static_cast<std::size_t>(k)];
-    const Extended whole = absolute ? Extended{r} : static_cast<Extended>(p);
-    v = detail::StoreDouble((m * detail::k0_016666 + whole) + s * detail::k0_000277);
+    const Extended whole = absolute ? detail::Ext(r) : detail::Ext(p);
+    v = detail::StoreDouble((detail::Ext(m) * detail::k0_016666 + whole) +
+                            detail::Ext(s) * detail::k0_000277);
   }
-  st.GraadDec = FormatFloat("#0.00", v, fs);
+  st.GraadDec = FormatFloat("#0.00", detail::Ext(v), fs);
   if (p >= 360) st.SterBeeld = "Teveel Grd/Uur!";
 }
 
