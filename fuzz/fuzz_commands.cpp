@@ -6,7 +6,9 @@
 // texts separated by "\n" in the order TDecTek, TUur, TMin, TSec, ZTeken,
 // ZGraden, ZMin, ZSec; the last takes whatever remains, missing ones are
 // empty. The command runs on a state with the window's start values and these
-// inputs.
+// inputs. A byte 0 of 0x40 or more first runs another command on that state,
+// unchecked: number (byte - 0x40) / 8 % 8 (so "H".."O" run Convert1Click
+// before), and the checked command starts from what that one left.
 //
 // The checks compare the state afterwards with a small model of each command:
 // the writes it makes before its procedure reads anything (highlight, clears,
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 #include <optional>
@@ -198,6 +201,12 @@ Expectation Expect(int command, const TFormState& in, const TFormState& p, std::
     if (std::fabs(*v) >= 1e15L) e.known = false;
     return false;
   };
+  // Whole numbers read one after the other: the first bad one stops it.
+  const auto badInts = [&badInt](std::initializer_list<const std::string*> texts) {
+    for (const std::string* t : texts) {
+      if (badInt(*t)) return;
+    }
+  };
   switch (command) {
     case kConvert1:  // a field left empty reads "0", which always parses
       if (!in.TSec.empty() && badInt(p.TSec)) return e;
@@ -213,18 +222,16 @@ Expectation Expect(int command, const TFormState& in, const TFormState& p, std::
       if (e.known && !in.TUur.empty()) badInt(p.TUur);
       return e;
     case kConvert3:
-      if (badInt(p.TSec) || badInt(p.TMin) || badInt(p.TUur)) return e;
+      badInts({&p.TSec, &p.TMin, &p.TUur});
       return e;
     case kConvert4:
       badFloat(p.TDecTek);
       return e;
     case kConvert5:
-      if (badInt(p.TSec) || badInt(p.TMin) || badInt(p.TUur) || badInt(p.TDecTek)) return e;
+      badInts({&p.TSec, &p.TMin, &p.TUur, &p.TDecTek});
       return e;
     case kTeluit1:
-      for (const Text field : kInputs) {
-        if (badInt(p.*field)) return e;
-      }
+      badInts({&p.TDecTek, &p.TUur, &p.TMin, &p.TSec, &p.ZTeken, &p.ZGraden, &p.ZMin, &p.ZSec});
       return e;
     default:
       return e;
@@ -278,6 +285,12 @@ Extended ReadNumber(std::string_view t, std::string_view sep, std::string_view w
   return *v;
 }
 
+// A shown number of minutes or seconds lies in [0, 60).
+bool Below60(std::string_view t, std::string_view sep) {
+  const std::optional<Extended> v = orbilo::fuzz::ReferenceStrToFloat(t, sep);
+  return v && *v >= 0 && *v < 60;
+}
+
 // A whole number in [lo, hi], or nothing.
 std::optional<std::int64_t> Small(const std::string& t, std::int64_t lo, std::int64_t hi) {
   const std::optional<std::int32_t> v = orbilo::fuzz::ReferenceStrToInt(t);
@@ -326,6 +339,10 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
             static_cast<Extended>(*hours) * 15 + *minutes / 4 + static_cast<Extended>(*seconds) / 240;
         Require(std::fabs(shown - expected) <= 1e-9L,
                 "Convert1Click: BoogTijd is not the time at 15 degrees an hour", state);
+        if (*hours >= 0 && *seconds >= 0 && *minutes >= 0) {
+          Require(Below60((*arc)[1], sep) && Below60((*arc)[2], sep),
+                  "Convert1Click: a carry left 60 or more minutes or seconds", state);
+        }
       }
       break;
     }
@@ -350,6 +367,10 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
                                   static_cast<Extended>(*seconds) * 0.06L;
         Require(std::fabs(shown - expected) <= 0.5L + 1e-9L,
                 "Convert2Click: BoogTijd is not the arc as time", state);
+        if (*degrees >= 0 && *seconds >= 0 && *minutes >= 0) {
+          Require(Below60(mText, sep) && Below60(sText, sep),
+                  "Convert2Click: a carry left 60 or more minutes or seconds", state);
+        }
       }
       break;
     }
@@ -390,13 +411,40 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
       Require(k || st.SterBeeld.empty() || st.SterBeeld == "Teveel Grd/Uur!",
               "Convert5Click: SterBeeld is no sign name", state);
       if (k) Require(ReadArc(st.BoogTijd).has_value(), "Convert5Click: BoogTijd is not an arc text", state);
-      // A sign 0..12 with 0..359 degrees: 30 or more degrees stand alone,
-      // fewer count from the start of the sign.
+      // A sign 0..12 with 0..359 degrees, 0..59 minutes and 0..119 seconds:
+      // one carry each, then 30..359 degrees stand alone and fewer count from
+      // the start of the sign. BoogTijd shows the degrees inside the sign for
+      // the former and the whole position for the latter; GraadDec the same
+      // degrees with minutes * 0,016666 and seconds * 0,000277.
       const auto sign = Small(p.TDecTek, 0, 12), degrees = Small(p.TUur, 0, 359);
-      if (sign && degrees && Small(p.TMin, 0, 59) && Small(p.TSec, 0, 59)) {
-        const std::int64_t position = *degrees >= 30 ? *degrees : (*sign > 0 ? *sign - 1 : 0) * 30 + *degrees;
-        Require(k == static_cast<std::size_t>(position / 30),
-                "Convert5Click: SterBeeld is not the sign of the position", state);
+      const auto minutes = Small(p.TMin, 0, 59), seconds = Small(p.TSec, 0, 119);
+      if (sign && degrees && minutes && seconds) {
+        std::int64_t d = *degrees, m = *minutes, sec = *seconds;
+        if (sec >= 60) {
+          sec -= 60;
+          ++m;
+        }
+        if (m >= 60) {
+          m -= 60;
+          ++d;
+        }
+        const bool alone = d >= 30 && d <= 359;
+        const std::int64_t position = alone ? d : (*sign > 0 ? *sign - 1 : 0) * 30 + d;
+        if (position >= 360) {
+          Require(st.SterBeeld == "Teveel Grd/Uur!", "Convert5Click: 360 or more not refused", state);
+        } else {
+          Require(k == static_cast<std::size_t>(position / 30),
+                  "Convert5Click: SterBeeld is not the sign of the position", state);
+          const std::int64_t shown = alone ? d % 30 : position;
+          Require(st.BoogTijd == orbilo::ArcText(std::to_string(shown), std::to_string(m),
+                                                 std::to_string(sec)),
+                  "Convert5Click: BoogTijd is not the position", state);
+          const Extended expected = static_cast<Extended>(shown) +
+                                    static_cast<Extended>(m) * 0.016666L +
+                                    static_cast<Extended>(sec) * 0.000277L;
+          Require(std::fabs(ReadNumber(st.GraadDec, sep, "GraadDec") - expected) <= 0.005L + 1e-12L,
+                  "Convert5Click: GraadDec is not the position in degrees", state);
+        }
       }
       break;
     }
@@ -443,6 +491,7 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const int command = data[0] % 8;
+  const int previous = data[0] >= 0x40 ? (data[0] - 0x40) / 8 % 8 : -1;
   const FormatSettings fs = orbilo::fuzz::SeparatorFromByte(data[1]);
   std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
 
@@ -454,6 +503,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     inputsUtf8 = inputsUtf8 && orbilo::fuzz::IsValidUtf8(original.*kInputs[i]);
   }
+
+  if (previous >= 0) Run(previous, original, fs);  // the results of an earlier click
 
   const TFormState pre = BeforeProcedure(command, original);
   const Expectation expected = Expect(command, original, pre, fs.DecimalSeparator);
@@ -483,7 +534,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Require(outcome.stop == Stop::kConvertError && outcome.message == *expected.message,
               "a command stopped with the wrong error",
               outcome.message + " instead of " + *expected.message);
-      Require(boogTijdWritten == expected.boogTijdWritten,
+      // (An earlier click may have left the very same arc text.)
+      Require(expected.boogTijdWritten ? ReadArc(st.BoogTijd).has_value() : !boogTijdWritten,
               "Convert1Click: BoogTijd written or not written against the order of its reads",
               Describe(st));
     }

@@ -40,7 +40,7 @@ std::string Show(Extended x) {
 }
 
 std::string Show(Extended x, std::string_view text) {
-  return Show(x) + " text \"" + orbilo::fuzz::Escaped(text) + "\"";
+  return Show(x) + " text \"" + std::string(text) + "\"";
 }
 
 // StrToInt accepts what the reference reader accepts, with the same value, and

@@ -12,6 +12,7 @@ Input formats (see the top of each fuzz_*.cpp):
 A separator byte picks byte % 5 of  ","  "."  U+066B  ";"  "'" ; the seeds use
 "A" to "E" for them. A command byte picks byte % 8; the seeds use "0" to "7"
 for Convert1Click .. Convert5Click, Teluit1Click, Wissen1Click, Wissen2Click.
+From 0x40 up it also names a command run first: 0x40 + 8 * first + command.
 """
 
 import hashlib
@@ -116,11 +117,14 @@ COMMANDS = ["Convert1", "Convert2", "Convert3", "Convert4", "Convert5", "Teluit1
 FIELDS = ["TDecTek", "TUur", "TMin", "TSec", "ZTeken", "ZGraden", "ZMin", "ZSec"]
 
 
-def command(name, sep="A", **fields):
+def command(name, sep="A", after=None, **fields):
     texts = [fields.get(f, "") for f in FIELDS]
     while texts and texts[-1] == "":
         texts.pop()
-    return (str(COMMANDS.index(name)) + sep + "\n".join(texts)).encode("utf-8", "surrogateescape")
+    index = COMMANDS.index(name)
+    first = bytes([0x40 + 8 * COMMANDS.index(after) + index]) if after else str(index).encode()
+    label = (f"{after}_then_" if after else "") + name + "_" + sep + "_" + "_".join(texts)
+    return label, first + (sep + "\n".join(texts)).encode("utf-8", "surrogateescape")
 
 
 def time(h, m, s):
@@ -167,8 +171,19 @@ def commands_inputs():
     seeds.append(command("Wissen2", **full))
     seeds.append(command("Convert1", **dict(full, TSec="\udcff\udcfe")))
     seeds.append(command("Convert3", **dict(full, TUur="1\n2")))
-    assert len(set(seeds)) == len(seeds), "a seed is listed twice"
-    return {f"{COMMANDS[s[0] - ord('0')]}_{s[1:].decode('utf-8', 'replace')}": s for s in seeds}
+    # a click after another: results and clears of the first are in place
+    seeds.append(command("Convert1", after="Convert1", **time("$10", "30", "15")))
+    seeds.append(command("Convert1", after="Convert1", **time("2", "30", "15")))
+    seeds.append(command("Convert4", after="Convert1", TDecTek="abc", **time("2", "30", "15")))
+    seeds.append(command("Convert3", after="Convert5", TDecTek="2", **time("15", "30", "x")))
+    seeds.append(command("Convert4", after="Convert5", TDecTek="$1", **time("15", "30", "15")))
+    seeds.append(command("Convert5", after="Convert5", TDecTek="2", **time("15", "30", "15")))
+    seeds.append(command("Wissen1", after="Teluit1", **full))
+    seeds.append(command("Teluit1", after="Wissen2", **dict(full, ZMin="")))
+    seeds.append(command("Convert2", after="Wissen1", **full))
+    labels = [label for label, _ in seeds]
+    assert len(set(labels)) == len(labels), "a seed is listed twice"
+    return dict(seeds)
 
 
 # ---------------------------------------------------------------------------

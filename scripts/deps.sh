@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orbilo needs that are missing; installs nothing
-# when all are present. Usage: scripts/deps.sh run|test
+# when all are present. Usage: scripts/deps.sh run|package|test
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
-test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils)
+package_packages=("${run_packages[@]}" dpkg-dev file)
+test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 python3 clang libclang-rt-dev)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
+  package) wanted=("${package_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Orbilo and runs every test: once in the
-# ordinary build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# ordinary build, once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then each fuzz target for a bounded time on its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -10,3 +11,7 @@ for preset in dev asan-ubsan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+echo "== fuzz"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+fuzz/run_fuzzers.sh build/fuzz "${ORBILO_FUZZ_SECONDS:-30}"

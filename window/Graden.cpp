@@ -192,40 +192,41 @@ QString TForm1::InformationText() {
 
 void TForm1::RunCommand(orbilo::Command command) {
   for (const InputField& f : kInputs) state_.*f.text = (this->*f.edit)->text().toStdString();
+  const orbilo::TFormState before = state_;
   try {
     command(state_, format_);
   } catch (const orbilo::Exception& e) {
-    ShowState();  // what the command wrote stays and shows behind the box
+    ShowState(before);  // what the command wrote stays and shows behind the box
     ShowException(this, FromUtf8(e.Message()));
     return;
   }
-  ShowState();
+  ShowState(before);
 }
 
-void TForm1::ShowState() {
+// Shows what the command changed. A widget whose text or colour the command
+// did not change is left as it is: an edit keeps its text exactly as typed or
+// pasted (even a broken surrogate pair that UTF-8 cannot carry), its caret and
+// its selection.
+void TForm1::ShowState(const orbilo::TFormState& before) {
   for (const InputField& f : kInputs) {
-    QLineEdit* edit = this->*f.edit;
-    const QString text = FromUtf8(state_.*f.text);
-    if (edit->text() != text) edit->setText(text);  // else caret and selection stay
+    if (state_.*f.text != before.*f.text) (this->*f.edit)->setText(FromUtf8(state_.*f.text));
   }
   for (const ResultField& f : kResults) {
-    QLabel* label = this->*f.label;
-    const QString text = FromUtf8(state_.*f.text);
-    if (label->text() != text) {
-      label->setText(text);
+    if (state_.*f.text != before.*f.text) {
+      QLabel* label = this->*f.label;
+      label->setText(FromUtf8(state_.*f.text));
       label->adjustSize();  // grows to the right from its fixed left edge
     }
   }
   for (const ColourField& f : kColours) {
-    QLabel* label = this->*f.label;
+    if (state_.*f.colour == before.*f.colour) continue;
     QColor colour = palette().color(QPalette::WindowText);
     if (state_.*f.colour == orbilo::clBlack) colour = QColor(0, 0, 0);
     if (state_.*f.colour == orbilo::clBlue) colour = QColor(0, 0, 255);
-    if (label->palette().color(QPalette::WindowText) != colour) {
-      QPalette p = label->palette();
-      p.setColor(QPalette::WindowText, colour);
-      label->setPalette(p);
-    }
+    QLabel* label = this->*f.label;
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
   }
 }
 

@@ -117,7 +117,7 @@ class TForm1 : public QWidget {
  private:
   void BuildControls();
   void RunCommand(orbilo::Command command);
-  void ShowState();
+  void ShowState(const orbilo::TFormState& before);
   void ReadFormatSettings(bool environmentChanged);
   bool FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char16_t&), QEvent* event);
 

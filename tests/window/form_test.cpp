@@ -474,6 +474,20 @@ class FormTest : public QObject {
     Click("Wissen2");  // writes input B only
     QCOMPARE(uur->selectedText(), QStringLiteral("23"));
     QCOMPARE(QApplication::focusWidget(), uur);
+    // A paste cut by the length in the middle of a surrogate pair leaves half
+    // a character, which UTF-8 cannot carry: the edit keeps it as it is.
+    uur->clear();
+    QApplication::clipboard()->setText(QStringLiteral("12\U0001F600"));
+    uur->paste();
+    const QString cut = uur->text();
+    QCOMPARE(cut.size(), 3);
+    Click("Wissen2");
+    QCOMPARE(uur->text(), cut);
+    BoxSeen seen;
+    AnswerBox(seen);
+    Click("Convert1");
+    QCOMPARE(uur->text(), cut);
+    QCOMPARE(seen.text, QStringLiteral("'12?' is not a valid integer value."));  // as UTF-8 carries it
   }
 
   void decimalSeparator() {

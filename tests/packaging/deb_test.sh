@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder with cpack (into a temporary
+# folder), checks its control fields, that dpkg-shlibdeps gave it the Qt 6
+# libraries as dependencies, and its exact contents; then unpacks it, starts
+# the unpacked program on its own X server (Xvfb), waits for its window, leaves
+# through the exit button and checks the exit code.
+# Usage: deb_test.sh <build folder> <id> <version>
+set -euo pipefail
+build=$1
+id=$2
+version=$3
+work=$(mktemp -d)
+trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$work/orbilo.log" ] && sed 's/^/orbilo: /' "$work/orbilo.log" >&2
+  exit 1
+}
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
+architecture=$(dpkg --print-architecture)
+deb=$work/out/orbilo_${version}_${architecture}.deb
+[ -f "$deb" ] || { ls -l "$work/out" >&2; fail "no $(basename "$deb")"; }
+echo "== $(basename "$deb")"
+dpkg-deb -I "$deb" control
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = orbilo ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Maintainer)" = "Het Orbilo-team <team@orbilo.example>" ] ||
+  fail "Maintainer: $(field Maintainer)"
+[ "$(field Section)" = math ] || fail "Section: $(field Section)"
+[ -n "$(field Description)" ] || fail "no Description"
+# The dependencies come from dpkg-shlibdeps reading the program: the Qt 6
+# libraries it links, each with a version bound.
+depends=$(field Depends)
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+  grep -Eq "(^|, )$library(:[a-z0-9]+)? \(>= [^)]+\)" <<<"$depends" ||
+    fail "Depends lacks $library: $depends"
+done
+
+# Exactly these files, nothing more: no test or helper program.
+expected=(
+  "./usr/bin/orbilo"
+  "./usr/share/applications/$id.desktop"
+  "./usr/share/metainfo/$id.metainfo.xml"
+)
+for size in 16 32 48 64 128; do
+  expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+printf '%s\n' "${expected[@]}" | sort >"$work/expected"
+dpkg-deb -c "$deb" >"$work/contents"
+awk '$1 !~ /^d/ { print $6 }' "$work/contents" | sort >"$work/files"
+diff -u "$work/expected" "$work/files" || fail "package contents differ from the list above"
+grep -Eq '^-rwxr-xr-x root/root .* \./usr/bin/orbilo$' "$work/contents" ||
+  fail "the program's mode or owner: $(grep '/usr/bin/orbilo' "$work/contents")"
+
+mkdir "$work/root"
+dpkg-deb -x "$deb" "$work/root"
+orbilo=$work/root/usr/bin/orbilo
+[ -x "$orbilo" ] || fail "unpacked program is not executable"
+
+# Xvfb picks a free display and writes its number to fd 3.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+export QT_QPA_PLATFORM=xcb LC_ALL=C
+
+"$orbilo" >"$work/orbilo.log" 2>&1 &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbilo vs 2\.0$' | head -n 1) ||
+  fail "no window titled 'Orbilo vs 2.0'"
+# The desktop entry's StartupWMClass must name the window's class.
+wmclass=$(xprop -id "$window" WM_CLASS)
+[ "$wmclass" = 'WM_CLASS(STRING) = "orbilo", "orbilo"' ] || fail "window class: $wmclass"
+
+# btExit lies at (8, 336), 24 pixels square, in the client area.
+xdotool mousemove --window "$window" 20 348 click 1
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "still running after the exit button"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "exit code $status"
+echo "deb test passed"
