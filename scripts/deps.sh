@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orbilo needs that are missing; installs nothing
-# when all are present. Usage: scripts/deps.sh run|package|test
+# when all are present. Usage: scripts/deps.sh run|package|test|bench
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
 package_packages=("${run_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils
   desktop-file-utils appstream binutils-mingw-w64-x86-64 python3 clang libclang-rt-dev)
+bench_packages=("${run_packages[@]}" libbenchmark-dev libx11-dev xvfb python3)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   package) wanted=("${package_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+  bench) wanted=("${bench_packages[@]}") ;;
+  *) echo "usage: $0 run|package|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them all: the core's commands and number
+# texts, one click in the window, and start-up and memory against the floor
+# (an empty 348x369 window) on an X server of its own. Prints everything and
+# writes bench/results.md with the plot bench/startup.svg.
+# Usage: bench/run.sh [--rounds N] [--iterations N]
+#   --rounds      start-up rounds after the warm-up (15)
+#   --iterations  clicks per measure of the click benchmark (10000)
+# The build is build/bench (Release, no tests); ORBILO_BENCH_BUILD names
+# another, already configured one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds=15
+iterations=10000
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --rounds) rounds=$2; shift 2 ;;
+    --iterations) iterations=$2; shift 2 ;;
+    *) echo "usage: $0 [--rounds N] [--iterations N]" >&2; exit 2 ;;
+  esac
+done
+
+scripts/deps.sh bench
+build=${ORBILO_BENCH_BUILD:-build/bench}
+if [ -z "${ORBILO_BENCH_BUILD:-}" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DORBILO_BENCH=ON >/dev/null
+fi
+cmake --build "$build"
+
+bin=$(find "$build" -type f -name orbilo_core_bench -perm -u+x | head -n 1)
+orbilo=$(find "$build" -type f -name orbilo -perm -u+x -path '*app/orbilo' | head -n 1)
+if [ -z "$bin" ] || [ -z "$orbilo" ]; then
+  echo "no benchmarks in $build (ORBILO_BENCH off?)" >&2
+  exit 1
+fi
+bin=$(dirname "$bin")
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== core: nanoseconds per call"
+"$bin/orbilo_core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/core.json" --benchmark_out_format=json
+python3 bench/core_table.py "$work/core.json" --markdown "$work/core.md"
+
+echo "== click: microseconds from a click on Convert1 to the updated labels"
+QT_QPA_PLATFORM=offscreen "$bin/orbilo_click_bench" --iterations "$iterations" \
+  --markdown "$work/click.md"
+
+echo "== start-up and memory against the floor"
+python3 bench/startup.py "$orbilo" "$bin/orbilo_floor" --rounds "$rounds" \
+  --markdown "$work/startup.md" --svg bench/startup.svg --svg-link startup.svg
+
+{
+  echo "# Orbilo benchmarks"
+  echo
+  echo "Made by \`bench/run.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'):"
+  echo "$(nproc) cores of $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1),"
+  echo "$(uname -sr), $("$compiler" --version | head -n 1), Release build;"
+  echo "load average (1, 5, 15 minutes) $load_before before the run, $(cut -d' ' -f1-3 /proc/loadavg) after."
+  echo "Every figure stands beside a reference measured in the same run; compare the ratios,"
+  echo "not the absolute times, between machines."
+  echo
+  echo "## Core: nanoseconds per call"
+  echo
+  cat "$work/core.md"
+  echo
+  echo "## One click: Convert1, from the click to the updated labels"
+  echo
+  cat "$work/click.md"
+  echo
+  echo "## Start-up and memory against the floor"
+  echo
+  cat "$work/startup.md"
+} >bench/results.md
+echo "== written: bench/results.md, bench/startup.svg"
