@@ -36,7 +36,26 @@ QString FromUtf8(const std::string& s) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Every control uses the window's font: set it for the whole application
+  // first, so that no control builds the platform's default font on the way.
+  setFont(WindowFont());
+}
+
+QFont WindowFont() {
+  // A pixel size, so that high-density scaling enlarges text and geometry
+  // alike. Where "MS Sans Serif" does not exist, the nearest sans-serif face
+  // of the same pixel height.
+  QFont font;
+#ifdef Q_OS_WIN
+  font.setFamily(QStringLiteral("MS Sans Serif"));
+#else
+  font.setFamily(QStringLiteral("Sans Serif"));
+#endif
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
 
 void TApplication::SetTitle(const QString& title) { TitleStorage() = title; }
 
@@ -162,13 +181,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  // A pixel size, so that high-density scaling enlarges text and geometry alike.
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Sans Serif")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(WindowFont());
   setFixedSize(348, 369);
   setWindowIcon(orbilo::window::MainIcon());
   ReadFormatSettings(false);

@@ -8,6 +8,7 @@
 #include "orbilo/core.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -31,6 +32,9 @@ class TApplication : public QApplication {
   static void SetTitle(const QString& title);
   static QString Title();
 };
+
+// The window's font: a sans-serif face 11 pixels high.
+QFont WindowFont();
 
 // "Orbilo vs 0.01", the application title.
 extern const char* const kApplicationTitle;
