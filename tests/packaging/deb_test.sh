@@ -9,14 +9,8 @@ set -euo pipefail
 build=$1
 id=$2
 version=$3
-work=$(mktemp -d)
-trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/orbilo.log" ] && sed 's/^/orbilo: /' "$work/orbilo.log" >&2
-  exit 1
-}
+# shellcheck source=../lib/x11.sh
+source "$(dirname "$0")/../lib/x11.sh"
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
@@ -63,30 +57,11 @@ dpkg-deb -x "$deb" "$work/root"
 orbilo=$work/root/usr/bin/orbilo
 [ -x "$orbilo" ] || fail "unpacked program is not executable"
 
-# Xvfb picks a free display and writes its number to fd 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-export QT_QPA_PLATFORM=xcb LC_ALL=C
-
-"$orbilo" >"$work/orbilo.log" 2>&1 &
-app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbilo vs 2\.0$' | head -n 1) ||
-  fail "no window titled 'Orbilo vs 2.0'"
+start_xvfb
+start_orbilo "$orbilo"
 # The desktop entry's StartupWMClass must name the window's class.
 wmclass=$(xprop -id "$window" WM_CLASS)
 [ "$wmclass" = 'WM_CLASS(STRING) = "orbilo", "orbilo"' ] || fail "window class: $wmclass"
 
-# btExit lies at (8, 336), 24 pixels square, in the client area.
-xdotool mousemove --window "$window" 20 348 click 1
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "still running after the exit button"
-status=0
-wait "$app" || status=$?
-app=
-[ "$status" -eq 0 ] || fail "exit code $status"
+exit_through_button
 echo "deb test passed"

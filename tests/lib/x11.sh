@@ -1,0 +1,44 @@
+# Shared by the tests that start the real program on an X server of their own:
+# a temporary folder `work`, removed at exit with the X server and the program
+# (their pids in `xvfb` and `app`), and `fail`, which prints the program's
+# output before it ends the test.
+work=$(mktemp -d)
+trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$work/orbilo.log" ] && sed 's/^/orbilo: /' "$work/orbilo.log" >&2
+  exit 1
+}
+
+# Starts Xvfb on a free display (it writes the number to fd 3) and exports
+# DISPLAY, with the xcb platform and the C locale for the program.
+start_xvfb() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C
+}
+
+# Starts the program given and sets `window` to its main window's id.
+start_orbilo() {
+  "$1" >"$work/orbilo.log" 2>&1 &
+  app=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbilo vs 2\.0$' | head -n 1) ||
+    fail "no window titled 'Orbilo vs 2.0'"
+}
+
+# Leaves through btExit, at (8, 336) and 24 pixels square in the client area,
+# and expects the program to end at once with exit code 0.
+exit_through_button() {
+  xdotool mousemove --window "$window" 20 348 click 1
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app" 2>/dev/null && fail "still running after the exit button"
+  local status=0
+  wait "$app" || status=$?
+  app=
+  [ "$status" -eq 0 ] || fail "exit code $status"
+}
