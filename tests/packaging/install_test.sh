@@ -43,8 +43,9 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 
 # desktop-file-validate exits non-zero on errors and prints warnings without
-# failing: both count here. Its hints are shown but allowed (the entry has two
-# main categories on purpose: Utility for Calculator, Science for Astronomy).
+# failing: both count here. Its hints are shown but allowed (the entry has several
+# main categories on purpose: Utility for Calculator, Education and Science
+# for Astronomy).
 echo "== desktop-file-validate $id.desktop"
 status=0
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || status=$?
