@@ -20,24 +20,17 @@ inline constexpr Extended k0_6 = 0.6L;            // minutes per hundredth
 
 // A stored double taken back into an extended intermediate (exact).
 constexpr Extended Ext(double d) { return static_cast<Extended>(d); }
-constexpr Extended Ext(std::int64_t n) { return static_cast<Extended>(n); }
 constexpr Extended Ext(std::int32_t n) { return static_cast<Extended>(n); }
 
-// An intermediate that left the extended range is an overflow; one that is
-// not a number an invalid operation.
-inline Extended Checked(Extended x) {
-  if (std::isnan(x)) throw EInvalidOp();
-  if (std::isinf(x)) throw EOverflow();
-  return x;
-}
-
-// A value kept between steps is stored as a double: rounded to nearest, and an
-// overflow of the double range is an error, as it is on the hardware.
 // From 2^1024 - 2^970 on (the largest double plus half its last place), the
 // nearest double is infinity.
 inline constexpr Extended kDoubleOverflow = 0x1.fffffffffffff8p1023L;
+
+// An intermediate that is not a number is an invalid operation; one that left
+// the extended or the double range an overflow.
 inline double StoreDouble(Extended x) {
-  if (std::fabs(Checked(x)) >= kDoubleOverflow) throw EOverflow();
+  if (std::isnan(x)) throw EInvalidOp();
+  if (std::fabs(x) >= kDoubleOverflow) throw EOverflow();
   return static_cast<double>(x);
 }
 

@@ -11,6 +11,8 @@ id=$2
 version=$3
 # shellcheck source=../lib/x11.sh
 source "$(dirname "$0")/../lib/x11.sh"
+# shellcheck source=files.sh
+source "$(dirname "$0")/files.sh"
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
@@ -36,19 +38,10 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     fail "Depends lacks $library: $depends"
 done
 
-# Exactly these files, nothing more: no test or helper program.
-expected=(
-  "./usr/bin/orbilo"
-  "./usr/share/applications/$id.desktop"
-  "./usr/share/metainfo/$id.metainfo.xml"
-)
-for size in 16 32 48 64 128; do
-  expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
-done
-printf '%s\n' "${expected[@]}" | sort >"$work/expected"
+expected_files "$id" ./usr/ >"$work/expected"
 dpkg-deb -c "$deb" >"$work/contents"
 awk '$1 !~ /^d/ { print $6 }' "$work/contents" | sort >"$work/files"
-diff -u "$work/expected" "$work/files" || fail "package contents differ from the list above"
+diff -u "$work/expected" "$work/files" || fail "package contents differ from the expected files"
 grep -Eq '^-rwxr-xr-x root/root .* \./usr/bin/orbilo$' "$work/contents" ||
   fail "the program's mode or owner: $(grep '/usr/bin/orbilo' "$work/contents")"
 

@@ -20,22 +20,15 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+# shellcheck source=files.sh
+source "$(dirname "$0")/files.sh"
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install"; }
 
-# Exactly these files, nothing more: no test or helper program.
-expected=(
-  "bin/orbilo"
-  "share/applications/$id.desktop"
-  "share/metainfo/$id.metainfo.xml"
-)
-for size in 16 32 48 64 128; do
-  expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
-done
-printf '%s\n' "${expected[@]}" | sort >"$work/expected"
+expected_files "$id" "" >"$work/expected"
 (cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) >"$work/installed"
-diff -u "$work/expected" "$work/installed" || fail "installed files differ from the list above"
+diff -u "$work/expected" "$work/installed" || fail "installed files differ from the expected files"
 [ -x "$prefix/bin/orbilo" ] || fail "bin/orbilo is not executable"
 head -c 4 "$prefix/bin/orbilo" | grep -q 'ELF' || fail "bin/orbilo is not a program"
 
