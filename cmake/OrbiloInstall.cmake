@@ -18,10 +18,24 @@ set(ORBILO_ICON_DIR "${PROJECT_BINARY_DIR}/packaging/icons")
 set(ORBILO_ICON_SIZES 16 32 48 64 128)
 set(ORBILO_ICO_FILE "${ORBILO_ICON_DIR}/orbilo.ico")
 
-# The icons, drawn from the XPM pictures at build time.
-add_executable(orbilo_make_icons "${ORBILO_PACKAGING_DIR}/make_icons.cpp")
-target_link_libraries(orbilo_make_icons PRIVATE Qt6::Gui)
-orbilo_warnings(orbilo_make_icons)
+# The icons, drawn from the XPM pictures at build time by a program of the
+# build machine: in a cross build (Windows), the one that a native build of
+# Orbilo made, given as ORBILO_HOST_MAKE_ICONS (scripts/windows.sh does this).
+if(CMAKE_CROSSCOMPILING)
+  set(ORBILO_HOST_MAKE_ICONS "" CACHE FILEPATH
+      "orbilo_make_icons of a native build, to draw the icons in a cross build")
+  if(NOT EXISTS "${ORBILO_HOST_MAKE_ICONS}")
+    message(FATAL_ERROR "A cross build needs ORBILO_HOST_MAKE_ICONS: the orbilo_make_icons "
+                        "program of a native build (cmake --build --preset release "
+                        "--target orbilo_make_icons)")
+  endif()
+  set(orbilo_make_icons_program "${ORBILO_HOST_MAKE_ICONS}")
+else()
+  add_executable(orbilo_make_icons "${ORBILO_PACKAGING_DIR}/make_icons.cpp")
+  target_link_libraries(orbilo_make_icons PRIVATE Qt6::Gui)
+  orbilo_warnings(orbilo_make_icons)
+  set(orbilo_make_icons_program orbilo_make_icons)
+endif()
 
 set(orbilo_icon_files "")
 foreach(size IN LISTS ORBILO_ICON_SIZES)
@@ -29,8 +43,8 @@ foreach(size IN LISTS ORBILO_ICON_SIZES)
 endforeach()
 add_custom_command(
   OUTPUT ${orbilo_icon_files} "${ORBILO_ICO_FILE}"
-  COMMAND orbilo_make_icons "${ORBILO_ICON_XPM}" "${ORBILO_ICON_16_XPM}" "${ORBILO_ICON_DIR}"
-  DEPENDS orbilo_make_icons "${ORBILO_ICON_XPM}" "${ORBILO_ICON_16_XPM}"
+  COMMAND ${orbilo_make_icons_program} "${ORBILO_ICON_XPM}" "${ORBILO_ICON_16_XPM}" "${ORBILO_ICON_DIR}"
+  DEPENDS ${orbilo_make_icons_program} "${ORBILO_ICON_XPM}" "${ORBILO_ICON_16_XPM}"
   COMMENT "Drawing Orbilo's icons"
   VERBATIM)
 add_custom_target(orbilo_icons ALL DEPENDS ${orbilo_icon_files} "${ORBILO_ICO_FILE}")
@@ -58,6 +72,11 @@ function(orbilo_windows_resources target)
   endif()
 endfunction()
 orbilo_windows_resources(orbilo)
+
+if(WIN32)
+  include(OrbiloWindowsPackage)
+  return()
+endif()
 
 # What `cmake --install` puts where. Only the program and its desktop files:
 # the tests and the helper programs are not installed.

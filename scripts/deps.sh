@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orbilo needs that are missing; installs nothing
-# when all are present. Usage: scripts/deps.sh run|package|test|bench
+# when all are present. Usage: scripts/deps.sh run|package|test|bench|windows
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
 package_packages=("${run_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils
   desktop-file-utils appstream binutils-mingw-w64-x86-64 python3 clang libclang-rt-dev)
+# The Windows build: mingw-w64, Debian's Qt source (apt-get source needs
+# dpkg-dev), Qt's translations, GoogleTest's sources; Wine on Xvfb, NSIS.
+windows_packages=("${run_packages[@]}" dpkg-dev g++-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64 qt6-translations-l10n googletest wine64 fonts-wine nsis zip
+  unzip xvfb xauth xdotool x11-utils xclip)
 bench_packages=("${run_packages[@]}" libbenchmark-dev libx11-dev xvfb python3)
 
 case "${1:-}" in
@@ -14,7 +19,8 @@ case "${1:-}" in
   package) wanted=("${package_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   bench) wanted=("${bench_packages[@]}") ;;
-  *) echo "usage: $0 run|package|test|bench" >&2; exit 2 ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 run|package|test|bench|windows" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include <exception>
 
 #include "pictures.h"
+#include "platform.h"
 
 const char* const kApplicationTitle = "Orbilo vs 0.01";
 TForm1* Form1 = nullptr;
@@ -37,6 +37,7 @@ QString FromUtf8(const std::string& s) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  orbilo::platform::Prepare(*this);
   // Every control uses the window's font: set it for the whole application
   // first, so that no control builds the platform's default font on the way.
   setFont(WindowFont());
@@ -47,11 +48,7 @@ QFont WindowFont() {
   // alike. Where "MS Sans Serif" does not exist, the nearest sans-serif face
   // of the same pixel height.
   QFont font;
-#ifdef Q_OS_WIN
-  font.setFamily(QStringLiteral("MS Sans Serif"));
-#else
-  font.setFamily(QStringLiteral("Sans Serif"));
-#endif
+  font.setFamily(orbilo::platform::WindowFontFamily());
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;
@@ -184,7 +181,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setFont(WindowFont());
   setFixedSize(348, 369);
   setWindowIcon(orbilo::window::MainIcon());
-  ReadFormatSettings(false);
+  ReadFormatSettings();
   BuildControls();
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                   screen()->availableGeometry()));
@@ -296,24 +293,11 @@ bool TForm1::FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char1
 }
 
 void TForm1::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) ReadFormatSettings(true);
+  if (event->type() == QEvent::LocaleChange) ReadFormatSettings();
   QWidget::changeEvent(event);
 }
 
-void TForm1::ReadFormatSettings(bool environmentChanged) {
-  QLocale locale = QLocale::system();
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-  // Qt reads the locale from the environment once, at start-up (LC_ALL, then
-  // LC_NUMERIC, then LANG); after a change, read it again the same way.
-  if (environmentChanged) {
-    QByteArray name = qgetenv("LC_ALL");
-    if (name.isEmpty()) name = qgetenv("LC_NUMERIC");
-    if (name.isEmpty()) name = qgetenv("LANG");
-    locale = QLocale(QString::fromLocal8Bit(name));
-  }
-#else
-  Q_UNUSED(environmentChanged);
-#endif
-  const QString point = locale.decimalPoint();
+void TForm1::ReadFormatSettings() {
+  const QString point = orbilo::platform::DecimalSeparator();
   format_.DecimalSeparator = point.isEmpty() ? std::string(".") : point.toStdString();
 }

@@ -122,7 +122,7 @@ class TForm1 : public QWidget {
   void BuildControls();
   void RunCommand(orbilo::Command command);
   void ShowState(const orbilo::TFormState& before);
-  void ReadFormatSettings(bool environmentChanged);
+  void ReadFormatSettings();
   bool FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char16_t&), QEvent* event);
 
   orbilo::TFormState state_;

@@ -41,6 +41,7 @@ enum Setting : unsigned {
   kFlat = 1u << 4,        // plain one-pixel border, fixed height
   kClickFocus = 1u << 5,  // takes the focus on a click, never from Tab
   kVCenter = 1u << 6,     // text centred vertically
+  kResult = 1u << 7,      // a result: its text can be selected and copied
 };
 
 struct Control {
@@ -80,12 +81,12 @@ const Control kControls[] = {
     {&F::Label0, "Label0", 34, 56, 177, 16, "Dec/Teken  Gr/Uur  Min   Sec", kNone, 0, -1, nullptr,
      nullptr, W},
     // Results of A
-    {&F::SterBeeld, "SterBeeld", 234, 14, 78, 16, "Sterrenbeeld", kNone, 0, -1, nullptr,
+    {&F::SterBeeld, "SterBeeld", 234, 14, 78, 16, "Sterrenbeeld", kResult, 0, -1, nullptr,
      "Resultaat A: sterrenbeeld", W},
-    {&F::BoogTijd, "BoogTijd", 234, 34, 74, 16, "Tijd/Graden", kVCenter, 0, -1, nullptr,
+    {&F::BoogTijd, "BoogTijd", 234, 34, 74, 16, "Tijd/Graden", kVCenter | kResult, 0, -1, nullptr,
      "Resultaat A: tijd of graden", W},
     {&F::Label00, "Label00", 234, 52, 28, 16, "Dec:", kNone, 0, -1, nullptr, nullptr, W},
-    {&F::GraadDec, "GraadDec", 268, 52, 3, 16, "", kNone, 0, -1, nullptr,
+    {&F::GraadDec, "GraadDec", 268, 52, 3, 16, "", kResult, 0, -1, nullptr,
      "Resultaat A: decimaal", W},
     {&F::Bevel1, "Bevel1", 11, 77, 325, 4, nullptr, kNone, 0, -1, nullptr, nullptr, W},
     // Commands on A
@@ -126,11 +127,11 @@ const Control kControls[] = {
     {&F::Label6, "Label6", 42, 290, 157, 16, "Teken     Grd       Min     Sec", kNone, 0, -1,
      nullptr, nullptr, W},
     // Results of B
-    {&F::Label8, "Label8", 220, 255, 78, 16, "Sterrenbeeld", kNone, 0, -1, nullptr,
+    {&F::Label8, "Label8", 220, 255, 78, 16, "Sterrenbeeld", kResult, 0, -1, nullptr,
      "Resultaat B: sterrenbeeld", W},
-    {&F::Label9, "Label9", 220, 272, 45, 16, "Graden", kNone, 0, -1, nullptr,
+    {&F::Label9, "Label9", 220, 272, 45, 16, "Graden", kResult, 0, -1, nullptr,
      "Resultaat B: graden binnen het teken", W},
-    {&F::Label10, "Label10", 220, 290, 64, 16, "Grd.Totaal", kNone, 0, -1, nullptr,
+    {&F::Label10, "Label10", 220, 290, 64, 16, "Grd.Totaal", kResult, 0, -1, nullptr,
      "Resultaat B: graden totaal", W},
     // Add B to A
     {&F::Teluit1, "Teluit1", 79, 317, 22, 22, nullptr, kNone, 0, 15, nullptr,
@@ -164,6 +165,10 @@ QWidget* Make(TForm1* form, const Control& c, QLabel* TForm1::* member) {
   label->move(c.left, c.top);
   if (c.settings & kBlue) Colour(label, QPalette::WindowText, QColor(0, 0, 255));
   if (c.settings & kVCenter) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Selected with the mouse, copied from the context menu or with the Copy
+  // key after a click into it; a click gives it the focus, Tab never does.
+  if (c.settings & kResult)
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   if (c.accessible != nullptr) label->setAccessibleDescription(QString::fromUtf8(c.accessible));
   form->*member = label;
   return label;

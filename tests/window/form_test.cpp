@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "Graden.h"
+#include "user_number_format.h"
 
 namespace {
 
@@ -504,21 +505,16 @@ class FormTest : public QObject {
   }
 
   void separatorFollowsALocaleChange() {
-    const QByteArray saved = qgetenv("LC_ALL");
-    qputenv("LC_ALL", "nl_NL.UTF-8");
-    QCoreApplication::postEvent(form_.get(), new QEvent(QEvent::LocaleChange));
-    QCoreApplication::processEvents();
+    UserNumberFormat format(form_.get());
+    format.Switch(QStringLiteral("nl_NL"));
     QCOMPARE(QString::fromStdString(form_->Format().DecimalSeparator), QStringLiteral(","));
     Edit("TDecTek")->setText(QStringLiteral("25"));
     Click("Convert4");
     QCOMPARE(Text("GraadDec"), QStringLiteral("0,25"));
-    qputenv("LC_ALL", "en_US.UTF-8");
-    QCoreApplication::postEvent(form_.get(), new QEvent(QEvent::LocaleChange));
-    QCoreApplication::processEvents();
+    format.Switch(QStringLiteral("en_US"));
     QCOMPARE(QString::fromStdString(form_->Format().DecimalSeparator), QStringLiteral("."));
     Click("Convert4");
     QCOMPARE(Text("GraadDec"), QStringLiteral("0.25"));
-    if (saved.isNull()) qunsetenv("LC_ALL"); else qputenv("LC_ALL", saved);
   }
 
   void exitClosesTheWindow() {

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Orbilo for Windows, cross-built here with mingw-w64 and tested under Wine.
+#
+#   scripts/windows.sh build   installs what is missing, builds (or reuses) the
+#                              static Qt for Windows (scripts/windows-qt.sh),
+#                              then orbilo.exe and its packages in
+#                              build/windows/package: orbilo-<v>-setup.exe and
+#                              orbilo-<v>-windows-x64.zip
+#   scripts/windows.sh test    build, then every Windows test under Wine on its
+#                              own X server (Xvfb)
+#   scripts/windows.sh run     build, then start orbilo.exe under Wine
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build() {
+  scripts/deps.sh windows
+  ORBILO_QT_WINDOWS=$(scripts/windows-qt.sh | tail -n 1)
+  export ORBILO_QT_WINDOWS
+  echo "Qt for Windows: $ORBILO_QT_WINDOWS"
+  # The icons are drawn at build time by a program of this machine.
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target orbilo_make_icons
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows
+  rm -rf build/windows/package
+  (cd build/windows && cpack -B package >/dev/null)
+  rm -rf build/windows/package/_CPack_Packages
+  ls build/windows/package/orbilo-*-setup.exe build/windows/package/orbilo-*-windows-x64.zip
+}
+
+# A Wine prefix of its own in `$1`, with Wine's own fonts in its Windows fonts
+# folder (a new prefix has none there, and Qt would then fall back to a serif
+# face instead of "MS Sans Serif").
+new_prefix() {
+  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  rm -rf "$WINEPREFIX"
+  wine64 wineboot --init >/dev/null 2>&1
+  wineserver --wait
+  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
+# Wine's loader and server are not on the PATH in Debian's packages.
+export PATH="$PATH:/usr/lib/wine"
+
+case "${1:-}" in
+  build)
+    build
+    ;;
+  test)
+    build
+    work=$(mktemp -d)
+    trap 'wineserver -k 2>/dev/null || true; kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+    new_prefix "$PWD/build/windows/wine"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    export DISPLAY=":$(cat "$work/display")"
+    ctest --preset windows
+    ;;
+  run)
+    build
+    export WINEDEBUG=-all
+    exec wine64 build/windows/app/orbilo.exe
+    ;;
+  *)
+    echo "usage: $0 build|test|run" >&2
+    exit 2
+    ;;
+esac

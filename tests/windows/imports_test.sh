@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# orbilo.exe is one program that needs no DLL beside it: every DLL it imports
+# is one of Windows' own (present in the system folder of a Wine prefix, which
+# holds Windows' set), and none is Qt's or a run-time of the compiler.
+# Usage: imports_test.sh <orbilo.exe> <objdump>
+set -euo pipefail
+exe=$1
+objdump=$2
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+[ -d "${WINEPREFIX:-}/drive_c/windows/system32" ] || fail "needs a Wine prefix in WINEPREFIX"
+
+mapfile -t dlls < <("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -fu)
+[ ${#dlls[@]} -gt 0 ] || fail "no imports found in $exe"
+echo "imports: ${dlls[*]}"
+for dll in "${dlls[@]}"; do
+  case "${dll,,}" in
+    qt*.dll | libstdc++* | libgcc* | libwinpthread* | libssp* | zlib*.dll | libpng*)
+      fail "$dll would have to stand beside the program" ;;
+  esac
+  ls "$WINEPREFIX/drive_c/windows/system32" | grep -qix -- "$dll" ||
+    fail "$dll is not a DLL of Windows"
+done
+echo "imports test passed"

@@ -1,0 +1,32 @@
+// What differs between the systems Orbilo runs on, kept in one place: the
+// font family of the window, where the user's decimal separator comes from
+// and how a change of it reaches the window, and where Qt's translations of
+// its own texts are found. One source file per system implements it
+// (platform_unix.cpp, platform_windows.cpp); the window and the core are the
+// same everywhere.
+#pragma once
+
+#include <QString>
+
+class QApplication;
+class QTranslator;
+
+namespace orbilo::platform {
+
+// The family of the window's font: "MS Sans Serif" on Windows; elsewhere the
+// desktop's sans-serif face, since that face is a Windows one.
+QString WindowFontFamily();
+
+// The user's decimal separator, read afresh from the system's settings:
+// Windows' regional settings, or the locale of the environment (LC_ALL, then
+// LC_NUMERIC, then LANG). Qt keeps what it read at start-up; after a change
+// this reads the new value. Empty when the system names none.
+QString DecimalSeparator();
+
+// Prepares the application once, before any window exists: installs Qt's
+// translation of its own texts (the edit's context menu, the buttons of the
+// boxes) for the user's language when one exists, and makes a change of the
+// regional settings arrive at every top-level widget as QEvent::LocaleChange.
+void Prepare(QApplication& application);
+
+}  // namespace orbilo::platform
