@@ -3,8 +3,9 @@
 # Debian's mingw-w64 GCC, and installs it into a cache outside the repository:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/orbilo/qt-windows/<version>-<key>
 # The key is a hash of everything that shapes the result (the source package's
-# version, this script with its options, the toolchain file, the compiler), so
-# a second run finds the finished Qt and only prints its folder.
+# version, this script with its options, the toolchain file, the patches in
+# cmake/windows/qt-patches, the compiler), so a second run finds the finished
+# Qt and only prints its folder.
 # Prints the Qt folder as its last line. Usage: scripts/windows-qt.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,7 @@ root=$PWD
 # same version: the source package is the one the host's qt6-base-dev came from.
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 toolchain=$root/cmake/windows/mingw-w64-x86_64.cmake
+patches=("$root"/cmake/windows/qt-patches/*.patch)
 host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
 
 # Only what the window needs: Core, Gui, Widgets and Test, the windows platform
@@ -55,7 +57,7 @@ options=(
 )
 
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
-key=$( { echo "$qt_version"; echo "$compiler"; cat "$root/scripts/windows-qt.sh" "$toolchain"; } |
+key=$( { echo "$qt_version"; echo "$compiler"; cat "$root/scripts/windows-qt.sh" "$toolchain" "${patches[@]}"; } |
   sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orbilo/qt-windows
 prefix=$cache/${qt_version//[^A-Za-z0-9.]/_}-$key
@@ -84,6 +86,9 @@ apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/a
 apt-get "${apt_options[@]}" update -qq
 (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "qt6-base=$qt_version")
 (cd "$work" && dpkg-source --no-check -x qt6-base_*.dsc source >/dev/null)
+for patch in "${patches[@]}"; do
+  patch -d "$work/source" -p1 --quiet <"$patch"
+done
 
 start=$(date +%s)
 cmake -G Ninja -S "$work/source" -B "$work/build" \

@@ -20,9 +20,13 @@ build() {
   # The icons are drawn at build time by a program of this machine.
   cmake --preset release >/dev/null
   cmake --build --preset release --target orbilo_make_icons
-  cmake --preset windows >/dev/null
+  cmake --preset windows --no-warn-unused-cli >/dev/null
   cmake --build --preset windows
   rm -rf build/windows/package
+  # Stripping stamps the program with a time: the commit's, so that the setup
+  # and the zip file hold the same program.
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+  export SOURCE_DATE_EPOCH
   (cd build/windows && cpack -B package >/dev/null)
   rm -rf build/windows/package/_CPack_Packages
   ls build/windows/package/orbilo-*-setup.exe build/windows/package/orbilo-*-windows-x64.zip
@@ -56,6 +60,10 @@ case "${1:-}" in
     xvfb=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     export DISPLAY=":$(cat "$work/display")"
+    # Wine's server and background services outlive the program that starts
+    # them: start them here, away from the output ctest waits on.
+    wineserver --persistent >/dev/null 2>&1
+    wine64 cmd /c exit >/dev/null 2>&1
     ctest --preset windows
     ;;
   run)

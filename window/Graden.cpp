@@ -174,10 +174,11 @@ QString TypedText(const QKeyEvent* event) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Orbilo vs 2.0"));
-  // Fixed size: a title bar with the system menu, minimise and close only.
+  // Fixed size: a title bar with the system menu, minimise and close only,
+  // and on Windows a single border without the resizing frame.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFont(WindowFont());
   setFixedSize(348, 369);
   setWindowIcon(orbilo::window::MainIcon());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # orbilo.exe is one program that needs no DLL beside it: every DLL it imports
-# is one of Windows' own (present in the system folder of a Wine prefix, which
-# holds Windows' set), and none is Qt's or a run-time of the compiler.
+# is one of Windows' own (an API set, api-ms-win-*, or a DLL in the system
+# folder of a Wine prefix, which holds Windows' set), and none is Qt's or a
+# run-time of the compiler.
 # Usage: imports_test.sh <orbilo.exe> <objdump>
 set -euo pipefail
 exe=$1
@@ -19,6 +20,7 @@ for dll in "${dlls[@]}"; do
   case "${dll,,}" in
     qt*.dll | libstdc++* | libgcc* | libwinpthread* | libssp* | zlib*.dll | libpng*)
       fail "$dll would have to stand beside the program" ;;
+    api-ms-win-*) continue ;;  # resolved by the loader, not a file
   esac
   ls "$WINEPREFIX/drive_c/windows/system32" | grep -qix -- "$dll" ||
     fail "$dll is not a DLL of Windows"

@@ -42,8 +42,8 @@ copied() {
   printf '%s' "(nothing copied)"
 }
 
-# Prints the text of the control at ($1, $2): a click into it, select all,
-# copy.
+# Prints the text of the result label at ($1, $2): a click into it, select
+# all, copy.
 text_at() {
   printf '(nothing copied)' | xclip -selection clipboard
   click "$1" "$2"
@@ -51,10 +51,22 @@ text_at() {
   copied
 }
 
+# The edits of input A drop the control characters that Ctrl+letter types,
+# Ctrl+A, Ctrl+C and Ctrl+V among them (their key filter), so these select
+# with Shift+Home and copy and paste with Ctrl+Insert and Shift+Insert.
+
+# Prints the text of the edit of input A at ($1, $2).
+edit_text_at() {
+  printf '(nothing copied)' | xclip -selection clipboard
+  click "$1" "$2"
+  xdotool key --delay 100 End shift+Home ctrl+Insert
+  copied
+}
+
 # Types $3 into the edit at ($1, $2), replacing its text.
 type_at() {
   click "$1" "$2"
-  xdotool key --delay 50 ctrl+a BackSpace
+  xdotool key --delay 50 End shift+Home BackSpace
   xdotool type --delay 80 "$3"
 }
 
@@ -88,7 +100,7 @@ check "GraadDec (Dutch)" "$(text_at 272 60)" "37,56°"
 # the program goes on with what the user typed still in place.
 printf '2x' | xclip -selection clipboard
 click 130 41
-xdotool key --delay 100 ctrl+a ctrl+v
+xdotool key --delay 100 End shift+Home shift+Insert
 click 73 100
 box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbilo vs 0\.01$' | head -n 1) ||
   fail "no error box titled 'Orbilo vs 0.01'"
@@ -100,7 +112,7 @@ for _ in $(seq 50); do
 done
 xdotool search --onlyvisible --name '^Orbilo vs 0\.01$' >/dev/null && fail "the error box stays open"
 kill -0 "$app" 2>/dev/null || fail "the program ended after the error"
-check "TUur after the error" "$(text_at 130 41)" "2x"
+check "TUur after the error" "$(edit_text_at 130 41)" "2x"
 type_at 130 41 3
 click 73 100
 check "BoogTijd after the error" "$(text_at 240 42)" "52° 33' 45\""
