@@ -2,7 +2,8 @@
 // pasted into random fields, random command buttons clicked, every error box
 // answered from a timer. Afterwards every edit holds what was pasted or what
 // a command wrote, every result label shows a text some command writes, and
-// the window still answers correctly.
+// the window still answers correctly. ORBILO_STORM_STEPS sets the number of
+// steps (2500 unless set).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -88,7 +89,11 @@ class PasteStormTest : public QObject {
     std::mt19937 rng(4242);
     QMap<QString, QString> expected;  // what each edit must hold
     for (const char* name : kEdits) expected[QLatin1String(name)] = QString();
-    for (int step = 0; step < 2500; ++step) {
+    const int steps = qEnvironmentVariableIsSet("ORBILO_STORM_STEPS")
+                          ? qEnvironmentVariableIntValue("ORBILO_STORM_STEPS")
+                          : 2500;
+    QVERIFY(steps > 0);
+    for (int step = 0; step < steps; ++step) {
       // Paste a text into a field, as from the context menu.
       const char* target = kEdits[rng() % std::size(kEdits)];
       auto* edit = form.findChild<QLineEdit*>(QLatin1String(target));
@@ -134,7 +139,7 @@ class PasteStormTest : public QObject {
       }
     }
     answer.stop();
-    QVERIFY2(boxes > 100, "the storm raised hardly any errors");
+    QVERIFY2(boxes > steps / 25, "the storm raised hardly any errors");
 
     // The window still answers, and answers correctly.
     for (const char* name : kEdits) form.findChild<QLineEdit*>(QLatin1String(name))->clear();
