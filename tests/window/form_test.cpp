@@ -4,10 +4,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -502,6 +504,42 @@ class FormTest : public QObject {
     Edit("TSec")->setText(QStringLiteral("15"));
     Click("Convert1");
     QCOMPARE(Text("GraadDec"), "37" + expected + "56\u00B0");
+  }
+
+  void windowFont() {
+    // Run with ORBILO_EXPECT_FONT: the family the window's font resolves to
+    // where that face is installed (its size is checked with the geometry);
+    // every text fits its control.
+    if (!qEnvironmentVariableIsSet("ORBILO_EXPECT_FONT")) QSKIP("set ORBILO_EXPECT_FONT to run");
+    QCOMPARE(QFontInfo(form_->font()).family(), qEnvironmentVariable("ORBILO_EXPECT_FONT"));
+    for (const QLabel* label : form_->findChildren<QLabel*>()) {
+      const int needed = label->fontMetrics().horizontalAdvance(label->text());
+      QVERIFY2(label->width() >= needed, qPrintable(label->objectName()));
+    }
+    for (const char* name : {"Wissen1", "Wissen2"}) {
+      const QWidget* button = Get(name);
+      const QRect text = button->fontMetrics().tightBoundingRect(QStringLiteral("X"));
+      QVERIFY2(text.width() < button->width() && text.height() < button->height(), name);
+    }
+  }
+
+  void qtTextsInTheUsersLanguage() {
+    // Run with ORBILO_EXPECT_DUTCH_QT in a Dutch locale: Qt's own texts, such
+    // as the edit's context menu, are Dutch. Built into the Windows program;
+    // elsewhere they come with the system's Qt translations.
+    if (!qEnvironmentVariableIsSet("ORBILO_EXPECT_DUTCH_QT"))
+      QSKIP("set ORBILO_EXPECT_DUTCH_QT and a Dutch locale to run");
+    if (QCoreApplication::translate("QLineEdit", "&Copy") == QLatin1String("&Copy") &&
+        qEnvironmentVariable("ORBILO_EXPECT_DUTCH_QT") == QLatin1String("if-installed"))
+      QSKIP("Qt's Dutch translation is not installed (Debian: qt6-translations-l10n)");
+    std::unique_ptr<QMenu> menu(Edit("TUur")->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+      texts << action->text().section(QLatin1Char('\t'), 0, 0);  // without its shortcut
+    const QStringList dutch = {QStringLiteral("&Ongedaan maken"), QStringLiteral("Kni&ppen"),
+                               QStringLiteral("&Kopi\u00EBren"), QStringLiteral("P&lakken")};
+    for (const QString& text : dutch)
+      QVERIFY2(texts.contains(text), qPrintable(texts.join(QLatin1Char('|'))));
   }
 
   void separatorFollowsALocaleChange() {
