@@ -9,8 +9,6 @@ endif()
 include(GNUInstallDirs)
 find_package(Qt6 6.2 REQUIRED COMPONENTS Gui)
 
-# One name for the desktop entry, its icon and the AppStream component.
-set(ORBILO_APP_ID "example.orbilo.Orbilo")
 set(ORBILO_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 set(ORBILO_ICON_XPM "${PROJECT_SOURCE_DIR}/window/pictures/icon.xpm")
 set(ORBILO_ICON_16_XPM "${ORBILO_PACKAGING_DIR}/icon-16.xpm")
