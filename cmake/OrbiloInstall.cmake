@@ -13,7 +13,10 @@ set(ORBILO_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 set(ORBILO_ICON_XPM "${PROJECT_SOURCE_DIR}/window/pictures/icon.xpm")
 set(ORBILO_ICON_16_XPM "${ORBILO_PACKAGING_DIR}/icon-16.xpm")
 set(ORBILO_ICON_DIR "${PROJECT_BINARY_DIR}/packaging/icons")
-set(ORBILO_ICON_SIZES 16 32 48 64 128)
+# Pixel pictures for the small sizes; the scalable drawing of the same design
+# serves the large ones (the icon theme takes it from 64 pixels on).
+set(ORBILO_ICON_SIZES 16 32 48)
+set(ORBILO_ICON_SVG "${ORBILO_PACKAGING_DIR}/icons/${ORBILO_APP_ID}.svg")
 set(ORBILO_ICO_FILE "${ORBILO_ICON_DIR}/orbilo.ico")
 
 # The icons, drawn from the XPM pictures at build time by a program of the
@@ -117,6 +120,8 @@ foreach(size IN LISTS ORBILO_ICON_SIZES)
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
           RENAME "${ORBILO_APP_ID}.png" COMPONENT orbilo)
 endforeach()
+install(FILES "${ORBILO_ICON_SVG}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+        COMPONENT orbilo)
 
 # The Debian package: `cpack -G DEB` in the build folder.
 set(CPACK_PACKAGE_NAME "orbilo")
