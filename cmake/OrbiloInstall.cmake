@@ -9,13 +9,14 @@ endif()
 include(GNUInstallDirs)
 find_package(Qt6 6.2 REQUIRED COMPONENTS Gui)
 
-# One name for the desktop entry, its icon and the AppStream component.
-set(ORBILO_APP_ID "example.orbilo.Orbilo")
 set(ORBILO_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 set(ORBILO_ICON_XPM "${PROJECT_SOURCE_DIR}/window/pictures/icon.xpm")
 set(ORBILO_ICON_16_XPM "${ORBILO_PACKAGING_DIR}/icon-16.xpm")
 set(ORBILO_ICON_DIR "${PROJECT_BINARY_DIR}/packaging/icons")
-set(ORBILO_ICON_SIZES 16 32 48 64 128)
+# Pixel pictures for the small sizes; the scalable drawing of the same design
+# serves the large ones (the icon theme takes it from 64 pixels on).
+set(ORBILO_ICON_SIZES 16 32 48)
+set(ORBILO_ICON_SVG "${ORBILO_PACKAGING_DIR}/icons/${ORBILO_APP_ID}.svg")
 set(ORBILO_ICO_FILE "${ORBILO_ICON_DIR}/orbilo.ico")
 
 # The icons, drawn from the XPM pictures at build time by a program of the
@@ -78,9 +79,38 @@ if(WIN32)
   return()
 endif()
 
-# What `cmake --install` puts where. Only the program and its desktop files:
-# the tests and the helper programs are not installed.
+# The manual page and the changelog, compressed as Debian keeps them: gzip
+# at its best, without the file's name and time, so that every build gives
+# the same bytes.
+find_program(ORBILO_GZIP gzip REQUIRED)
+set(ORBILO_DOC_DIR "${PROJECT_BINARY_DIR}/packaging/doc")
+set(orbilo_gzipped "")
+foreach(pair "orbilo.1|${ORBILO_PACKAGING_DIR}/orbilo.1"
+             "changelog|${ORBILO_PACKAGING_DIR}/debian/changelog")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 name)
+  list(GET pair 1 source)
+  add_custom_command(
+    OUTPUT "${ORBILO_DOC_DIR}/${name}.gz"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ORBILO_DOC_DIR}"
+    COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" "${ORBILO_GZIP}" "${source}"
+            "${ORBILO_DOC_DIR}/${name}.gz"
+    DEPENDS "${source}"
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  list(APPEND orbilo_gzipped "${ORBILO_DOC_DIR}/${name}.gz")
+endforeach()
+add_custom_target(orbilo_docs ALL DEPENDS ${orbilo_gzipped})
+
+# What `cmake --install` puts where. Only the program, its desktop files and
+# its documents: the tests and the helper programs are not installed.
 install(TARGETS orbilo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT orbilo)
+install(FILES "${ORBILO_DOC_DIR}/orbilo.1.gz"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT orbilo)
+# Debian's places: the copyright file and the changelog of a package that is
+# its own upstream.
+install(FILES "${ORBILO_PACKAGING_DIR}/debian/copyright" "${ORBILO_DOC_DIR}/changelog.gz"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/orbilo" COMPONENT orbilo)
 install(FILES "${ORBILO_PACKAGING_DIR}/${ORBILO_APP_ID}.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT orbilo)
 install(FILES "${ORBILO_PACKAGING_DIR}/${ORBILO_APP_ID}.metainfo.xml"
@@ -90,6 +120,8 @@ foreach(size IN LISTS ORBILO_ICON_SIZES)
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
           RENAME "${ORBILO_APP_ID}.png" COMPONENT orbilo)
 endforeach()
+install(FILES "${ORBILO_ICON_SVG}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+        COMPONENT orbilo)
 
 # The Debian package: `cpack -G DEB` in the build folder.
 set(CPACK_PACKAGE_NAME "orbilo")

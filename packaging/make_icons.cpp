@@ -3,12 +3,13 @@
 //
 //   orbilo_make_icons <icon.xpm> <icon-16.xpm> <folder>
 //
-// writes into <folder> the PNG files 16.png, 32.png, 48.png, 64.png and
-// 128.png for the desktop's icon theme, and orbilo.ico (16, 32 and 48 pixels)
-// for the Windows program. The 32x32 picture is enlarged by nearest neighbour,
-// never blurred: 64 and 128 are exact 2x and 4x pixel copies, and 48 doubles
-// every second pixel. 16 is drawn by hand in its own XPM (packaging/), since
-// keeping every second pixel breaks the picture's thin lines.
+// writes into <folder> the PNG files 16.png, 32.png and 48.png for the
+// desktop's icon theme, and orbilo.ico (the same three sizes) for the Windows
+// program. The 32x32 picture is enlarged by nearest neighbour, never blurred:
+// 48 doubles every second pixel. 16 is drawn by hand in its own XPM
+// (packaging/), since keeping every second pixel breaks the picture's thin
+// lines. Larger sizes come from the scalable drawing of the same design
+// (packaging/icons/).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -156,8 +157,6 @@ int main(int argc, char** argv) {
       {16, small},
       {32, icon},
       {48, Scaled(icon, 48)},
-      {64, Scaled(icon, 64)},
-      {128, Scaled(icon, 128)},
   };
   for (const auto& [size, picture] : pictures) {
     const QString path = folder.filePath(QString::number(size) + QStringLiteral(".png"));

@@ -7,7 +7,7 @@ run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
 package_packages=("${run_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils
   desktop-file-utils appstream binutils-mingw-w64-x86-64 python3 clang libclang-rt-dev
-  qt6-translations-l10n)
+  qt6-translations-l10n weston qt6-wayland lintian librsvg2-bin)
 # The Windows build: mingw-w64, Debian's Qt source (apt-get source needs
 # dpkg-dev), Qt's translations, GoogleTest's sources; Wine on Xvfb, NSIS.
 windows_packages=("${run_packages[@]}" dpkg-dev g++-mingw-w64-x86-64-posix

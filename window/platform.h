@@ -1,7 +1,7 @@
 // What differs between the systems Orbilo runs on, kept in one place: the
 // font family of the window, where the user's decimal separator comes from
-// and how a change of it reaches the window, and where Qt's translations of
-// its own texts are found. One source file per system implements it
+// and how a change of it reaches the window, where Qt's translations of its
+// own texts are found, and whether there is a display to open the window on. One source file per system implements it
 // (platform_unix.cpp, platform_windows.cpp); the window and the core are the
 // same everywhere.
 #pragma once
@@ -28,5 +28,13 @@ QString DecimalSeparator();
 // boxes) for the user's language when one exists, and makes a change of the
 // regional settings arrive at every top-level widget as QEvent::LocaleChange.
 void Prepare(QApplication& application);
+
+// Why the window could not be shown, asked before the application object
+// exists (Qt ends the program when it finds no display): a line for the
+// terminal when neither the environment (DISPLAY, WAYLAND_DISPLAY,
+// QT_QPA_PLATFORM) nor the command line (displayGiven: Qt's -platform or
+// X11's -display) names a display; empty when there may be one. Always empty on Windows,
+// which has its desktop.
+QString NoDisplay(bool displayGiven);
 
 }  // namespace orbilo::platform

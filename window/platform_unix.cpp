@@ -31,4 +31,12 @@ void Prepare(QApplication& application) {
   // Qt itself passes QEvent::LocaleChange on to every top-level widget here.
 }
 
+QString NoDisplay(bool displayGiven) {
+  if (displayGiven) return {};
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    if (!qEnvironmentVariableIsEmpty(name)) return {};
+  }
+  return QStringLiteral("no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set");
+}
+
 }  // namespace orbilo::platform

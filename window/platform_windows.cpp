@@ -60,4 +60,6 @@ void Prepare(QApplication& application) {
   application.installNativeEventFilter(&filter);
 }
 
+QString NoDisplay(bool) { return {}; }
+
 }  // namespace orbilo::platform

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts the real program on its own X server (Xvfb) and drives it as a user
 # would: reads the title and the fixed size as the window manager sees them,
-# types into input A, and leaves through the exit button.
+# types into input A, and leaves through the exit button. It starts with X11's
+# -name, one of Qt's own options, which must reach Qt past Orbilo's command
+# line: it names the window's instance, while the class stays the desktop
+# entry's StartupWMClass.
 # Usage: program_test.sh <orbilo> <selection-reader>
 set -euo pipefail
 orbilo=$1
@@ -10,7 +13,9 @@ selection=$2
 source "$(dirname "$0")/../lib/x11.sh"
 
 start_xvfb
-start_orbilo "$orbilo"
+start_orbilo "$orbilo" -name orbilo-test
+wmclass=$(xprop -id "$window" WM_CLASS)
+[ "$wmclass" = 'WM_CLASS(STRING) = "orbilo-test", "orbilo"' ] || fail "window class: $wmclass"
 
 name=$(xprop -id "$window" _NET_WM_NAME)
 [ "$name" = '_NET_WM_NAME(UTF8_STRING) = "Orbilo vs 2.0"' ] || fail "title: $name"

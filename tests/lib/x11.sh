@@ -23,9 +23,10 @@ start_xvfb() {
   export DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C
 }
 
-# Starts the program given and sets `window` to its main window's id.
+# Starts the program given, with the arguments that follow, and sets `window`
+# to its main window's id.
 start_orbilo() {
-  "$1" >"$work/orbilo.log" 2>&1 &
+  "$@" >"$work/orbilo.log" 2>&1 &
   app=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbilo vs 2\.0$' | head -n 1) ||
     fail "no window titled 'Orbilo vs 2.0'"

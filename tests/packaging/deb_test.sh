@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder with cpack (into a temporary
 # folder), checks its control fields, that dpkg-shlibdeps gave it the Qt 6
-# libraries as dependencies, and its exact contents; then unpacks it, starts
-# the unpacked program on its own X server (Xvfb), waits for its window, leaves
-# through the exit button and checks the exit code.
+# libraries as dependencies, its exact contents and what lintian says of it;
+# then unpacks it, starts the unpacked program on its own X server (Xvfb),
+# waits for its window, leaves through the exit button and checks the exit
+# code.
 # Usage: deb_test.sh <build folder> <id> <version>
 set -euo pipefail
 build=$1
@@ -44,6 +45,17 @@ awk '$1 !~ /^d/ { print $6 }' "$work/contents" | sort >"$work/files"
 diff -u "$work/expected" "$work/files" || fail "package contents differ from the expected files"
 grep -Eq '^-rwxr-xr-x root/root .* \./usr/bin/orbilo$' "$work/contents" ||
   fail "the program's mode or owner: $(grep '/usr/bin/orbilo' "$work/contents")"
+
+# lintian: Debian's policy checks of the package, among them the copyright
+# file, the changelog, the manual page, permissions and stripped programs.
+# Errors and warnings fail; its remarks of lower severity are shown.
+command -v lintian >/dev/null || fail "lintian is missing (Debian package lintian)"
+echo "== lintian $(basename "$deb")"
+status=0
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
+grep -v '^running with root privileges' "$work/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian exit code $status"
+if grep -Eq '^[EW]: ' "$work/lintian.log"; then fail "lintian: the errors or warnings above"; fi
 
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"

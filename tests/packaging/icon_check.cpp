@@ -1,11 +1,15 @@
 // Checks Orbilo's icons against the XPM pictures they are drawn from.
 //
 //   icon_check png <icon.xpm> <icon-16.xpm> <hicolor folder> <name>
-//     <hicolor folder>/<N>x<N>/apps/<name>.png for N = 16, 32, 48, 64, 128:
-//     each N x N with transparency; 32 the XPM picture itself; 64 and 128 its
-//     exact 2x and 4x pixel copies; 48 its nearest-neighbour 1.5x (each pixel
-//     the colour of the 32x32 pixel under its centre), so no blurred colour;
-//     16 the hand-drawn 16x16 picture.
+//     <hicolor folder>/<N>x<N>/apps/<name>.png for N = 16, 32, 48: each N x N
+//     with transparency; 32 the XPM picture itself; 48 its nearest-neighbour
+//     1.5x (each pixel the colour of the 32x32 pixel under its centre), so
+//     no blurred colour; 16 the hand-drawn 16x16 picture.
+//   icon_check like <picture> <icon.xpm>
+//     the picture (the scalable icon drawn at some size) looks like the XPM
+//     picture: brought to 32x32, the pixels more than half opaque and those
+//     of the XPM overlap by at least 80 % of their union, and every such
+//     pixel is the XPM's blue.
 //   icon_check ico <icon.xpm> <icon-16.xpm> <orbilo.ico>
 //     the Windows icon holds the 16, 32 and 48 pixel pictures, the same.
 //   icon_check ascii <picture>
@@ -109,7 +113,7 @@ int Png(const QString& xpm, const QString& xpm16, const QString& folder, const Q
   const QImage icon = Load(xpm);
   const QImage icon16 = Load(xpm16);
   if (!CheckPicture(xpm, icon, 32) || !CheckPicture(xpm16, icon16, 16)) return 1;
-  for (const int size : {16, 32, 48, 64, 128}) {
+  for (const int size : {16, 32, 48}) {
     const QString path = QStringLiteral("%1/%2x%2/apps/%3.png").arg(folder).arg(size).arg(name);
     CheckNearest(path, Load(path), size == 16 ? icon16 : icon, size);
   }
@@ -151,6 +155,46 @@ int Ico(const QString& xpm, const QString& xpm16, const QString& ico) {
   return failures == 0 ? 0 : 1;
 }
 
+int Like(const QString& path, const QString& xpm) {
+  const QImage icon = Load(xpm);
+  QImage image = Load(path);
+  if (!CheckPicture(xpm, icon, 32)) return 1;
+  if (image.isNull() || image.width() != image.height() || image.width() < 32) {
+    Fail(path + QStringLiteral(": not a square picture of 32 pixels or more"));
+    return 1;
+  }
+  // Each 32x32 pixel is the average of the square of pixels it covers.
+  image = image.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  int both = 0;
+  int either = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      const bool drawn = qAlpha(pixel) > 127;
+      const bool wanted = qAlpha(icon.pixel(x, y)) != 0;
+      both += drawn && wanted;
+      either += drawn || wanted;
+      // Premultiplied colours ignored, the colour of a mostly opaque pixel
+      // stays near pure blue.
+      if (drawn && (qRed(pixel) > 40 || qGreen(pixel) > 40 || qBlue(pixel) < 215)) {
+        Fail(QStringLiteral("%1: pixel (%2, %3) is #%4, not blue")
+                 .arg(path)
+                 .arg(x)
+                 .arg(y)
+                 .arg(pixel & 0xffffffu, 6, 16, QLatin1Char('0')));
+      }
+    }
+  }
+  if (either == 0 || both * 5 < either * 4) {
+    Fail(QStringLiteral("%1: overlaps the XPM picture in %2 of %3 pixels, less than 80 %")
+             .arg(path)
+             .arg(both)
+             .arg(either));
+  }
+  std::printf("%s: %d of %d pixels shared with the XPM picture\n", qPrintable(path), both, either);
+  return failures == 0 ? 0 : 1;
+}
+
 int Ascii(const QString& path) {
   const QImage image = Load(path);
   if (image.isNull()) {
@@ -174,11 +218,13 @@ int main(int argc, char** argv) {
   const auto arg = [&](int i) { return QString::fromLocal8Bit(argv[i]); };
   if (argc == 6 && std::strcmp(argv[1], "png") == 0) return Png(arg(2), arg(3), arg(4), arg(5));
   if (argc == 5 && std::strcmp(argv[1], "ico") == 0) return Ico(arg(2), arg(3), arg(4));
+  if (argc == 4 && std::strcmp(argv[1], "like") == 0) return Like(arg(2), arg(3));
   if (argc == 3 && std::strcmp(argv[1], "ascii") == 0) return Ascii(arg(2));
   std::fprintf(stderr,
                "usage: %s png <icon.xpm> <icon-16.xpm> <hicolor folder> <name>\n"
                "       %s ico <icon.xpm> <icon-16.xpm> <orbilo.ico>\n"
+               "       %s like <picture> <icon.xpm>\n"
                "       %s ascii <picture>\n",
-               argv[0], argv[0], argv[0]);
+               argv[0], argv[0], argv[0], argv[0]);
   return 2;
 }

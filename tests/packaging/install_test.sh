@@ -35,16 +35,15 @@ head -c 4 "$prefix/bin/orbilo" | grep -q 'ELF' || fail "bin/orbilo is not a prog
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 
-# desktop-file-validate exits non-zero on errors and prints warnings without
-# failing: both count here. Its hints are shown but allowed (the entry has several
-# main categories on purpose: Utility for Calculator, Education and Science
-# for Astronomy).
+# desktop-file-validate exits non-zero on errors and prints warnings and hints
+# without failing: all three count here. A hint says for instance that the
+# entry has more than one main category, which lists it twice in some menus.
 echo "== desktop-file-validate $id.desktop"
 status=0
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || status=$?
 cat "$work/desktop.log"
 [ "$status" -eq 0 ] || fail "desktop-file-validate exit code $status"
-if grep -E ': (error|warning): ' "$work/desktop.log"; then fail "desktop-file-validate"; fi
+[ -s "$work/desktop.log" ] && fail "desktop-file-validate: the remarks above"
 
 # appstreamcli: only the two remarks on the component id itself are allowed
 # (it keeps its capital, and 'example' is no known top-level domain); anything

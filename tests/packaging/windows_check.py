@@ -192,7 +192,10 @@ def check_res(res_path, manifest_path, ico_path, version):
         if (file_ms, file_ls, product_ms, product_ls) != (wanted_ms, wanted_ls) * 2:
             fault(f"fixed version {file_ms:#x}.{file_ls:#x}, expected {wanted_ms:#x}.{wanted_ls:#x}")
         for key, value in (("ProductVersion", version), ("FileVersion", version),
-                           ("ProductName", "Orbilo"), ("OriginalFilename", "orbilo.exe")):
+                           ("ProductName", "Orbilo"), ("OriginalFilename", "orbilo.exe"),
+                           ("LegalCopyright", "Copyright (C) 2026 Het Orbilo-team; GPL-3.0-or-later"),
+                           ("Comments", "Vrije software onder de GNU General Public License, "
+                                        "versie 3 of later (GPL-3.0-or-later)")):
             entry = (key + "\0").encode("utf-16-le")
             at = info.find(entry)
             if at < 0:

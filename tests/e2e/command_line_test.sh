@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The command line, where there is no display: each row gives the arguments,
+# the expected exit code, and what stdout and stderr must hold (extended
+# regular expressions matched against the whole output, lines joined by |).
+# Rows expecting 124 start the window on Qt's offscreen platform: still
+# running after two seconds means that it got past start-up.
+# Usage: command_line_test.sh <orbilo> <version>
+set -euo pipefail
+orbilo=$1
+version=${2//./\\.}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# row <exit code> <stdout> <stderr> [VAR=value...] -- <argument>...
+row() {
+  local code=$1 out=$2 err=$3 status=0
+  shift 3
+  local env=()
+  while [ "$1" != -- ]; do env+=("$1"); shift; done
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${env[@]}" XDG_RUNTIME_DIR="$work" \
+    timeout 2 "$orbilo" "$@" >"$work/out" 2>"$work/err" || status=$?
+  local got_out got_err
+  got_out=$(paste -sd '|' "$work/out")
+  got_err=$(paste -sd '|' "$work/err")
+  if [ "$status" -ne "$code" ] || ! [[ $got_out =~ ^($out)$ ]] || ! [[ $got_err =~ ^($err)$ ]]; then
+    echo "FAIL: orbilo $*: exit code $status (expected $code)" >&2
+    echo "  stdout: $got_out" >&2
+    echo "  stderr: $got_err" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+usage="Try 'orbilo --help' for more information\\."
+no_display="orbilo: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set"
+help="Usage: .*orbilo \\[options\\]\\|.*\\|  -h, --help  .*\\|  -v, --version  .*"
+
+row 0 "orbilo $version" "" -- --version
+row 0 "orbilo $version" "" -- -v
+row 0 "$help" "" -- --help
+row 0 "$help" "" -- -h
+# Qt's options are not listed, but accepted, before or after ours.
+row 0 "orbilo $version" "" -- -style fusion -reverse -platform offscreen --version
+row 0 "$help" "" -- --help -qwindowgeometry 100x100+0+0
+row 2 "" "orbilo: Unknown option 'frobnicate'\\.\\|$usage" -- --frobnicate
+row 2 "" "orbilo: Unknown option 'x'\\.\\|$usage" -- -x
+row 2 "" "orbilo: Unknown option 'help-all'\\.\\|$usage" -- --help-all
+row 2 "" "orbilo: unexpected argument 'sterren\\.txt'\\.\\|$usage" -- sterren.txt
+row 2 "" "orbilo: Missing value after '-platform'\\.\\|$usage" -- -platform
+# A wrong option wins over --version: nothing runs on a command line that
+# is partly wrong.
+row 2 "" "orbilo: Unknown option 'frobnicate'\\.\\|$usage" -- --version --frobnicate
+# No display: one line instead of Qt's abort, also with Qt's options that
+# name none; "-platform=offscreen" is no form Qt reads.
+row 1 "" "$no_display" --
+row 1 "" "$no_display" -- -style fusion -reverse
+row 1 "" "$no_display" -- -platform=offscreen
+# Where a platform is given, by option or environment, the window starts.
+row 124 "" ".*" -- -platform offscreen
+row 124 "" ".*" QT_QPA_PLATFORM=offscreen --
+
+[ "$failures" -eq 0 ] || { echo "$failures rows failed" >&2; exit 1; }
+echo "command line test passed"
