@@ -1,9 +1,9 @@
 // What differs between the systems Orbilo runs on, kept in one place: the
 // font family of the window, where the user's decimal separator comes from
 // and how a change of it reaches the window, where Qt's translations of its
-// own texts are found, and whether there is a display to open the window on. One source file per system implements it
-// (platform_unix.cpp, platform_windows.cpp); the window and the core are the
-// same everywhere.
+// own texts are found, and whether there is a display to open the window on.
+// One source file per system implements it (platform_unix.cpp,
+// platform_windows.cpp); the window and the core are the same everywhere.
 #pragma once
 
 #include <QString>
@@ -33,8 +33,8 @@ void Prepare(QApplication& application);
 // exists (Qt ends the program when it finds no display): a line for the
 // terminal when neither the environment (DISPLAY, WAYLAND_DISPLAY,
 // QT_QPA_PLATFORM) nor the command line (displayGiven: Qt's -platform or
-// X11's -display) names a display; empty when there may be one. Always empty on Windows,
-// which has its desktop.
+// X11's -display) names a display; empty when there may be one. Always
+// empty on Windows, which has its desktop.
 QString NoDisplay(bool displayGiven);
 
 }  // namespace orbilo::platform
