@@ -8,7 +8,8 @@
 #                              orbilo-<v>-windows-x64.zip
 #   scripts/windows.sh test    build, then every Windows test under Wine on its
 #                              own X server (Xvfb)
-#   scripts/windows.sh run     build, then start orbilo.exe under Wine
+#   scripts/windows.sh run     build, then start orbilo.exe under Wine (in a
+#                              prefix of its own, build/windows/wine-run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -67,9 +68,15 @@ case "${1:-}" in
     ctest --preset windows
     ;;
   run)
+    shift
     build
-    export WINEDEBUG=-all
-    exec wine64 build/windows/app/orbilo.exe
+    # A prefix of its own, made once, with the fonts the program looks for.
+    if [ -d build/windows/wine-run ]; then
+      export WINEPREFIX=$PWD/build/windows/wine-run WINEDEBUG=-all
+    else
+      new_prefix "$PWD/build/windows/wine-run"
+    fi
+    exec wine64 build/windows/app/orbilo.exe "$@"
     ;;
   *)
     echo "usage: $0 build|test|run" >&2
