@@ -10,6 +10,9 @@
 #                              own X server (Xvfb)
 #   scripts/windows.sh run     build, then start orbilo.exe under Wine (in a
 #                              prefix of its own, build/windows/wine-run)
+#   scripts/windows.sh screenshot
+#                              build, then render the window under Wine into
+#                              docs/orbilo-windows.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,6 +47,19 @@ new_prefix() {
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
+# An X server of its own (Xvfb) in DISPLAY, and a Wine prefix `$1` on it,
+# both gone when the script ends.
+start_display() {
+  work=$(mktemp -d)
+  trap 'wineserver -k 2>/dev/null || true; kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+  new_prefix "$1"
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(cat "$work/display")"
+}
+
 # Wine's loader and server are not on the PATH in Debian's packages.
 export PATH="$PATH:/usr/lib/wine"
 
@@ -53,14 +69,7 @@ case "${1:-}" in
     ;;
   test)
     build
-    work=$(mktemp -d)
-    trap 'wineserver -k 2>/dev/null || true; kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-    new_prefix "$PWD/build/windows/wine"
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    export DISPLAY=":$(cat "$work/display")"
+    start_display "$PWD/build/windows/wine"
     # Wine's server and background services outlive the program that starts
     # them: start them here, away from the output ctest waits on.
     wineserver --persistent >/dev/null 2>&1
@@ -78,8 +87,16 @@ case "${1:-}" in
     fi
     exec wine64 build/windows/app/orbilo.exe "$@"
     ;;
+  screenshot)
+    build
+    start_display "$PWD/build/windows/wine-screenshot"
+    mkdir -p docs
+    LC_ALL=nl_NL.UTF-8 WINEQT_QPA_PLATFORM=windows \
+      wine64 build/windows/app/orbilo_screenshot.exe docs/orbilo-windows.png
+    echo "wrote docs/orbilo-windows.png"
+    ;;
   *)
-    echo "usage: $0 build|test|run" >&2
+    echo "usage: $0 build|test|run|screenshot" >&2
     exit 2
     ;;
 esac
