@@ -48,9 +48,16 @@ void TijdNaarBoog(std::string hours, std::string minutes, std::string seconds,
     }
     minutesText = FloatToStr(Ext(m), fs);
   }
+  double d = 0;
   if (hoursGiven) {
-    const double d = StoreDouble(Ext(detail::Mul32(StrToInt(hours), 15)) + Ext(c2));
+    d = StoreDouble(Ext(detail::Mul32(StrToInt(hours), 15)) + Ext(c2));
     degreesText = FloatToStr(Ext(d), fs);
+  }
+  // Pasted minutes with many decimals can leave arc minutes just under 60
+  // that print as "60": show them as a degree more.
+  if (minutesText == "60") {
+    minutesText = "0";
+    degreesText = FloatToStr(Ext(d) + 1, fs);
   }
   st.BoogTijd = ArcText(degreesText, minutesText, secondsText);
 

@@ -123,16 +123,22 @@ TEST_P(Separator, TimeToArc) {
       {"", "007", "", "", "105\u00B0 0' 0", "105,00\u00B0"},
       {"", "999", "99", "99", "15010\u00B0 9' 45", "15010,15\u00B0"},
       {"12", "1", "", "", "15\u00B0 0' 0", "15,00\u00B0"},  // TDecTek emptied
+      // Pasted minutes: arc minutes that would print as "60" show as a
+      // degree more; a fraction of a minute stays.
+      {"", "30", "3,99999999999999673449320", "", "451\u00B0 0' 0", "451,00\u00B0"},
+      {"", "", "3,999999999999999", "", "1\u00B0 0' 0", "1,00\u00B0"},
+      {"", "", "3,5", "", "0\u00B0 52,5' 0", "0,88\u00B0"},
   };
   for (const RowA& r : rows) {
     TFormState st = StateA(r);
+    st.TMin = Sep(r.min);
     st.SterBeeld = "Stier";
     Convert1Click(st, fs);
     SCOPED_TRACE(r.uur + "|" + r.min + "|" + r.sec);
-    EXPECT_TEXT(st.BoogTijd, r.boog + Q);
+    EXPECT_TEXT(st.BoogTijd, Sep(r.boog) + Q);
     EXPECT_TEXT(st.GraadDec, Sep(r.graad));
     EXPECT_EQ(st.TUur, OrZero(r.uur));
-    EXPECT_EQ(st.TMin, OrZero(r.min));
+    EXPECT_EQ(st.TMin, OrZero(Sep(r.min)));
     EXPECT_EQ(st.TSec, OrZero(r.sec));
     EXPECT_EQ(st.TDecTek, "");
     EXPECT_EQ(st.SterBeeld, "");
