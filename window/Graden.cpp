@@ -13,6 +13,8 @@
 
 #include <exception>
 
+#include "accessible_results.h"
+#include "colours.h"
 #include "pictures.h"
 #include "platform.h"
 
@@ -38,6 +40,7 @@ QString FromUtf8(const std::string& s) {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   orbilo::platform::Prepare(*this);
+  orbilo::window::InstallAccessibleResults();
   // Every control uses the window's font: set it for the whole application
   // first, so that no control builds the platform's default font on the way.
   setFont(WindowFont());
@@ -184,6 +187,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowIcon(orbilo::window::MainIcon());
   ReadFormatSettings();
   BuildControls();
+  SetShortcuts();
+  ShowFixedColours();
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                   screen()->availableGeometry()));
   TDecTek->setFocus();
@@ -229,15 +234,18 @@ void TForm1::ShowState(const orbilo::TFormState& before) {
       label->adjustSize();  // grows to the right from its fixed left edge
     }
   }
+  ShowColours(&before);
+}
+
+// The colours of the instruction labels; all of them without `before`, as
+// after a change of the colour scheme.
+void TForm1::ShowColours(const orbilo::TFormState* before) {
   for (const ColourField& f : kColours) {
-    if (state_.*f.colour == before.*f.colour) continue;
+    if (before != nullptr && state_.*f.colour == before->*f.colour) continue;
     QColor colour = palette().color(QPalette::WindowText);
     if (state_.*f.colour == orbilo::clBlack) colour = QColor(0, 0, 0);
     if (state_.*f.colour == orbilo::clBlue) colour = QColor(0, 0, 255);
-    QLabel* label = this->*f.label;
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
+    orbilo::window::ShowTextColour(this->*f.label, palette(), QPalette::WindowText, colour);
   }
 }
 
@@ -295,6 +303,11 @@ bool TForm1::FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char1
 
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) ReadFormatSettings();
+  // A new colour scheme: every specified colour again, readable on it.
+  if (event->type() == QEvent::PaletteChange && Label1 != nullptr) {
+    ShowFixedColours();
+    ShowColours(nullptr);
+  }
   QWidget::changeEvent(event);
 }
 

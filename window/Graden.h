@@ -120,8 +120,11 @@ class TForm1 : public QWidget {
 
  private:
   void BuildControls();
+  void SetShortcuts();
   void RunCommand(orbilo::Command command);
   void ShowState(const orbilo::TFormState& before);
+  void ShowColours(const orbilo::TFormState* before);
+  void ShowFixedColours();
   void ReadFormatSettings();
   bool FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char16_t&), QEvent* event);
 

@@ -1,4 +1,5 @@
 // The 37 controls of TForm1 as one table, and the one builder that walks it.
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "Graden.h"
+#include "colours.h"
 #include "pictures.h"
 #include "widgets.h"
 
@@ -145,12 +147,6 @@ const Control kControls[] = {
      "InFo", Picture::Question, &F::btVraagClick},
 };
 
-void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(role, colour);
-  widget->setPalette(palette);
-}
-
 // Settings every kind of control shares.
 void Common(QWidget* widget, const Control& c) {
   widget->setObjectName(QLatin1String(c.name));
@@ -163,7 +159,6 @@ QWidget* Make(TForm1* form, const Control& c, QLabel* TForm1::* member) {
   label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromUtf8(c.text));
   label->move(c.left, c.top);
-  if (c.settings & kBlue) Colour(label, QPalette::WindowText, QColor(0, 0, 255));
   if (c.settings & kVCenter) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // Selected with the mouse, copied from the context menu or with the Copy
   // key after a click into it; a click gives it the focus, Tab never does.
@@ -204,7 +199,6 @@ QWidget* Make(TForm1* form, const Control& c, QToolButton* TForm1::* member) {
     font.setPixelSize(13);
     font.setBold(true);
     button->setFont(font);
-    Colour(button, QPalette::ButtonText, QColor(255, 0, 0));
   }
   button->setAccessibleName(QString::fromUtf8(c.accessible));
   form->*member = button;
@@ -235,6 +229,38 @@ void TForm1::BuildControls() {
   std::sort(order.begin(), order.end());
   for (std::size_t i = 1; i < order.size(); ++i)
     setTabOrder(order[i - 1].second, order[i].second);
+}
+
+void TForm1::SetShortcuts() {
+  // The buttons that Tab passes by get a key each: F1 for the information,
+  // the system's Quit key for exit (Ctrl+Q; Windows has none of its own and
+  // closes with Alt+F4 as well), and Ctrl+Shift+A and Ctrl+Shift+B for the
+  // two clear buttons. Escape stays free: the window has no cancel button.
+  // A shortcut of the window fires only while the window is active, so never
+  // while a box is open, and none of these keys edits text.
+  const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+  const std::pair<QAbstractButton*, QKeySequence> keys[] = {
+      {btVraag, QKeySequence(QKeySequence::HelpContents)},
+      {btExit, quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit.first()},
+      {Wissen1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+      {Wissen2, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
+  };
+  for (const auto& [button, key] : keys) {
+    button->setShortcut(key);
+    button->setAccessibleDescription(QStringLiteral("Sneltoets ") +
+                                     key.toString(QKeySequence::NativeText));
+  }
+}
+
+void TForm1::ShowFixedColours() {
+  for (const Control& c : kControls) {
+    QWidget* widget = std::visit([this](auto member) -> QWidget* { return this->*member; },
+                                 c.member);
+    if (c.settings & kBlue)
+      orbilo::window::ShowTextColour(widget, palette(), QPalette::WindowText, QColor(0, 0, 255));
+    if (c.settings & kRedBold)
+      orbilo::window::ShowTextColour(widget, palette(), QPalette::ButtonText, QColor(255, 0, 0));
+  }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

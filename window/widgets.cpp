@@ -6,6 +6,22 @@
 
 namespace orbilo::window {
 
+namespace {
+
+// The mark of the focus on the flat edits and the picture buttons: a frame
+// two pixels wide in the palette's highlight colour along the inside of the
+// control's edge, where the style draws only a thin line or nothing.
+void FocusRing(QPainter& painter, const QRect& r, const QPalette& palette) {
+  const QColor ring = palette.color(QPalette::Highlight);
+  painter.setClipping(false);
+  painter.fillRect(r.left(), r.top(), r.width(), kFocusRingWidth, ring);
+  painter.fillRect(r.left(), r.bottom() - kFocusRingWidth + 1, r.width(), kFocusRingWidth, ring);
+  painter.fillRect(r.left(), r.top(), kFocusRingWidth, r.height(), ring);
+  painter.fillRect(r.right() - kFocusRingWidth + 1, r.top(), kFocusRingWidth, r.height(), ring);
+}
+
+}  // namespace
+
 BitButton::BitButton(const QImage& picture, QWidget* parent)
     : QPushButton(parent), picture_(picture) {}
 
@@ -22,6 +38,7 @@ void BitButton::paintEvent(QPaintEvent*) {
   painter.setClipRect(rect());
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(QRect(topLeft, picture_.size()), picture_);
+  if (hasFocus()) FocusRing(painter, rect(), palette());
 }
 
 FlatEdit::FlatEdit(QWidget* parent) : QLineEdit(parent) {
@@ -32,6 +49,10 @@ FlatEdit::FlatEdit(QWidget* parent) : QLineEdit(parent) {
 void FlatEdit::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
   QPainter painter(this);
+  if (hasFocus()) {
+    FocusRing(painter, rect(), palette());
+    return;
+  }
   const QColor border = palette().color(QPalette::WindowText);
   const int w = width(), h = height();
   painter.fillRect(0, 0, w, 1, border);

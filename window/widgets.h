@@ -9,9 +9,14 @@
 
 namespace orbilo::window {
 
+// The width, in pixels of a 96-dpi display, of the frame that marks the focus
+// on a flat edit or a picture button.
+inline constexpr int kFocusRingWidth = 2;
+
 // A push button showing a picture and no caption. The picture is painted
 // centred on the face and cut off at the button's edges, pixel for pixel at
 // every scale (no smoothing), shifted by a pixel while the button is down.
+// With the focus, a frame in the highlight colour runs along its edge.
 class BitButton : public QPushButton {
  public:
   BitButton(const QImage& picture, QWidget* parent);
@@ -24,7 +29,8 @@ class BitButton : public QPushButton {
 };
 
 // A flat edit: a plain one-pixel border in the window-text colour instead of
-// the sunken frame of the style.
+// the sunken frame of the style; with the focus, a frame two pixels wide in
+// the highlight colour.
 class FlatEdit : public QLineEdit {
  public:
   explicit FlatEdit(QWidget* parent);

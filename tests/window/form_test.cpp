@@ -2,6 +2,7 @@
 // keyboard sends them, boxes answered from a timer. Runs on the offscreen
 // platform; QT_SCALE_FACTOR=1.5 runs the geometry checks at 144 dots per inch.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "Graden.h"
+#include "colours.h"
 #include "user_number_format.h"
 
 namespace {
@@ -68,6 +70,28 @@ class FormTest : public QObject {
 
  private:
   std::unique_ptr<TForm1> form_;
+  QPalette scheme_;  // the application's palette at the start
+
+  // A new application palette, as a change of the desktop's colour scheme
+  // brings it: the widgets hear of it from the event loop.
+  static void SetScheme(const QPalette& scheme) {
+    QApplication::setPalette(scheme);
+    QCoreApplication::processEvents();
+  }
+
+  // A dark colour scheme as desktops set it: light text on a dark grey.
+  static QPalette DarkScheme() {
+    QPalette p(QColor(53, 53, 53));
+    p.setColor(QPalette::Window, QColor(53, 53, 53));
+    p.setColor(QPalette::WindowText, QColor(255, 255, 255));
+    p.setColor(QPalette::Base, QColor(42, 42, 42));
+    p.setColor(QPalette::Text, QColor(255, 255, 255));
+    p.setColor(QPalette::Button, QColor(53, 53, 53));
+    p.setColor(QPalette::ButtonText, QColor(255, 255, 255));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    return p;
+  }
 
   template <typename T = QWidget>
   T* Get(const char* name) const {
@@ -100,6 +124,51 @@ class FormTest : public QObject {
     });
   }
 
+  // Answers every box that opens while it lives, from a timer that looks
+  // every few milliseconds: for boxes that open later than the next turn of
+  // the event loop, such as those of a shortcut's animated click.
+  struct BoxWatch {
+    int count = 0;
+    QString lastText;
+    std::function<void()> whileOpen;
+    QTimer timer;
+    BoxWatch() {
+      timer.callOnTimeout([this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        ++count;
+        lastText = box->text();
+        if (whileOpen) whileOpen();
+        box->button(QMessageBox::Ok)->click();
+      });
+      timer.start(10);
+    }
+  };
+
+  // A key combination as the window system delivers it to the window.
+  void Press(const QKeySequence& key, QWindow* to = nullptr) const {
+    const QKeyCombination k = key[0];
+    QTest::keyClick(to != nullptr ? to : form_->windowHandle(), k.key(), k.keyboardModifiers());
+  }
+
+  // The pixels of a control's edge, `width` pixels of a 96-dpi display deep,
+  // that have the colour `colour`, as a share of all of them.
+  static double EdgeShare(QWidget* w, int width, const QColor& colour) {
+    const QPixmap grabbed = w->grab();
+    const QImage image = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+    const int depth = qRound(width * grabbed.devicePixelRatio());
+    int edge = 0, coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (x >= depth && y >= depth && x < image.width() - depth && y < image.height() - depth)
+          continue;
+        ++edge;
+        if (image.pixel(x, y) == colour.rgb()) ++coloured;
+      }
+    }
+    return static_cast<double>(coloured) / edge;
+  }
+
   // Sends a key press (and release) shaped as a keyboard sends it.
   static void SendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -117,7 +186,11 @@ class FormTest : public QObject {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
-  void cleanup() { form_.reset(); }
+  void initTestCase() { scheme_ = QApplication::palette(); }
+  void cleanup() {
+    form_.reset();
+    QApplication::setPalette(scheme_);
+  }
 
   void startState() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Orbilo vs 2.0"));
@@ -467,6 +540,188 @@ class FormTest : public QObject {
     Edit("TUur")->setText(QStringLiteral("15"));
     QTest::keyClick(convert2, Qt::Key_Return);
     QCOMPARE(Text("BoogTijd"), QStringLiteral("1u 0' 0\""));
+  }
+
+  void shortcuts() {
+    // The buttons that Tab passes by each have a key, named in their
+    // accessible description; it works from any edit, as the window system
+    // delivers it, and types nothing into the edit.
+    const QKeySequence help(QKeySequence::HelpContents);
+    const QKeySequence quit = QKeySequence::keyBindings(QKeySequence::Quit)
+                                  .value(0, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    const QKeySequence clearA(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
+    const QKeySequence clearB(Qt::CTRL | Qt::SHIFT | Qt::Key_B);
+    const std::pair<const char*, QKeySequence> keys[] = {
+        {"btVraag", help}, {"btExit", quit}, {"Wissen1", clearA}, {"Wissen2", clearB}};
+    for (const auto& [name, key] : keys) {
+      QVERIFY2(Get(name)->accessibleDescription().endsWith(key.toString(QKeySequence::NativeText)),
+               name);
+    }
+    Edit("TUur")->setText(QStringLiteral("12"));
+    Edit("ZMin")->setText(QStringLiteral("5"));
+    Edit("ZMin")->setFocus();
+    Press(clearA);
+    QTRY_COMPARE(Edit("TUur")->text(), QStringLiteral("0"));
+    QCOMPARE(Text("BoogTijd"), QStringLiteral("Tijd/Graden"));
+    QCOMPARE(Edit("ZMin")->text(), QStringLiteral("5"));
+    QCOMPARE(QApplication::focusWidget(), Get("ZMin"));
+    Edit("TUur")->setFocus();
+    Press(clearB);
+    QTRY_COMPARE(Edit("ZMin")->text(), QStringLiteral("0"));
+    QCOMPARE(Edit("TUur")->text(), QStringLiteral("0"));
+    QCOMPARE(QApplication::focusWidget(), Get("TUur"));
+
+    BoxWatch watch;
+    Press(help);
+    QTRY_COMPARE(watch.count, 1);
+    QVERIFY(watch.lastText.startsWith(QStringLiteral("Orbilo vs 2.0\n")));
+
+    // While a box is open, none of the keys does anything: neither on the
+    // box, where the keyboard then is, nor on the window behind it.
+    Edit("TUur")->setText(QStringLiteral("12"));
+    Edit("ZMin")->setText(QStringLiteral("5"));
+    watch.whileOpen = [&] {
+      QWindow* box = QApplication::activeModalWidget()->windowHandle();
+      for (const auto& [name, key] : keys) {
+        Press(key, box);
+        Press(key);
+      }
+    };
+    Click("btVraag");
+    QTest::qWait(300);  // longer than a shortcut's animated click
+    QCOMPARE(watch.count, 2);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(Edit("TUur")->text(), QStringLiteral("12"));
+    QCOMPARE(Edit("ZMin")->text(), QStringLiteral("5"));
+
+    Press(quit);
+    QTRY_VERIFY(!form_->isVisible());
+  }
+
+  void focusIndicators() {
+    // The flat edits and the picture buttons show the focus with a frame in
+    // the highlight colour along their edge, on a light and on a dark scheme
+    // (run also with QT_SCALE_FACTOR=2); the edits of input A show it as the
+    // style draws it.
+    const char* framed[] = {"ZTeken", "ZGraden", "ZMin", "ZSec", "Convert1", "Convert2",
+                            "Convert3", "Convert4", "Convert5", "Teluit1", "btExit", "btVraag"};
+    for (const QPalette& scheme : {QApplication::palette(), DarkScheme()}) {
+      SetScheme(scheme);
+      const QColor highlight = scheme.color(QPalette::Highlight);
+      for (const char* name : framed) {
+        QWidget* w = Get(name);
+        Get("Label1")->setFocus();  // nothing of these, and nothing near
+        Get(name == QLatin1String("ZMin") ? "ZSec" : "ZMin")->setFocus();
+        const double without = EdgeShare(w, 2, highlight);
+        w->setFocus();
+        QVERIFY(w->hasFocus());
+        const double with = EdgeShare(w, 2, highlight);
+        QVERIFY2(with == 1.0 && without < 0.5,
+                 qPrintable(QStringLiteral("%1: %2 of the edge highlighted with the focus, %3 "
+                                           "without")
+                                .arg(QLatin1String(name))
+                                .arg(with)
+                                .arg(without)));
+      }
+      for (const char* name : {"TDecTek", "TUur", "TMin", "TSec"}) {
+        QWidget* w = Get(name);
+        Get("Convert1")->setFocus();
+        const QImage without = w->grab().toImage();
+        w->setFocus();
+        QVERIFY2(w->grab().toImage() != without, name);
+      }
+    }
+  }
+
+  void resultsCanBeCopied() {
+    // Each result label's text, selected with the mouse or the keyboard, is
+    // copied exactly; a screen reader reads it through the text interface.
+    Edit("TDecTek")->setText(QStringLiteral("2"));
+    Edit("TUur")->setText(QStringLiteral("15"));
+    Edit("TMin")->setText(QStringLiteral("30"));
+    Click("Convert5");  // sign and degrees to a position: all three results of A
+    for (const auto& [name, text] : {std::pair{"ZTeken", "1"}, {"ZGraden", "10"}, {"ZMin", "40"},
+                                     {"ZSec", "50"}})
+      Edit(name)->setText(QLatin1String(text));
+    Click("Teluit1");
+    for (const char* name : {"BoogTijd", "GraadDec", "SterBeeld", "Label8", "Label9", "Label10"}) {
+      QLabel* label = Label(name);
+      const QString text = label->text();
+      QVERIFY2(!text.isEmpty(), name);
+      // The keyboard: a click gives the label the focus; select all, copy.
+      QApplication::clipboard()->clear();
+      QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(1, label->height() / 2));
+      QCOMPARE(QApplication::focusWidget(), label);
+      QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+      QCOMPARE(QApplication::clipboard()->text(), text);
+      // The mouse: a drag over the whole text selects it.
+      label->setSelection(0, 0);
+      QWindow* window = form_->windowHandle();
+      const QPoint from = label->mapTo(form_.get(), QPoint(0, label->height() / 2));
+      QTest::mousePress(window, Qt::LeftButton, {}, from);
+      QTest::mouseMove(window, from + QPoint(label->width() - 1, 0));
+      QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(label->width() - 1, 0));
+      QCOMPARE(label->selectedText(), text);
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+      QAccessibleTextInterface* read = accessible ? accessible->textInterface() : nullptr;
+      if (read == nullptr) QFAIL(qPrintable(QStringLiteral("%1 has no text interface").arg(name)));
+      QCOMPARE(read->text(0, read->characterCount()), text);
+    }
+    // Instruction labels stay plain text.
+    QVERIFY(!(Label("Label1")->textInteractionFlags() & Qt::TextSelectableByMouse));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Label("Label1"))->textInterface(), nullptr);
+  }
+
+  void readableColours() {
+    // On the light scheme the colours are exactly the window's own; on a dark
+    // one every label keeps 4.5:1 against the window and the highlighted
+    // instruction stays apart from the others, also after a command and in a
+    // window opened on the dark scheme.
+    const auto check = [this](const QPalette& scheme) {
+      const bool dark = scheme.color(QPalette::Window).lightness() < 128;
+      const QColor window = scheme.color(QPalette::Window);
+      for (const QLabel* label : form_->findChildren<QLabel*>()) {
+        const double contrast =
+            orbilo::window::Contrast(label->palette().color(QPalette::WindowText), window);
+        QVERIFY2(contrast >= 4.5,
+                 qPrintable(label->objectName() + QStringLiteral(": %1").arg(contrast)));
+      }
+      for (const char* name : {"Wissen1", "Wissen2"}) {
+        const QPalette p = Get(name)->palette();
+        const QColor text = p.color(QPalette::ButtonText);
+        if (dark) {
+          QVERIFY2(orbilo::window::Contrast(text, p.color(QPalette::Button)) >= 4.5, name);
+          QVERIFY2(text.hsvHue() == 0 || text.hsvHue() == 359, name);  // still red
+        } else {
+          QCOMPARE(text, QColor(255, 0, 0));
+        }
+      }
+      const QColor highlighted = Colour("Label2"), plain = Colour("Label1");
+      if (dark) {
+        QCOMPARE(plain, scheme.color(QPalette::WindowText));
+        QCOMPARE(highlighted.hsvHue(), 240);  // still blue
+        QVERIFY(orbilo::window::Contrast(highlighted, plain) >= 1.5);
+      } else {
+        QCOMPARE(highlighted, kBlue);
+        QCOMPARE(plain, kBlack);
+        QCOMPARE(Colour("Label11"), kBlue);
+        QCOMPARE(Colour("Label12"), kBlue);
+      }
+    };
+    const QPalette light = QApplication::palette();
+    Click("Convert2");
+    check(light);
+    SetScheme(DarkScheme());
+    check(DarkScheme());
+    Click("Convert1");
+    Click("Convert2");
+    check(DarkScheme());
+    init();  // a new window on the dark scheme
+    Click("Convert2");
+    check(DarkScheme());
+    SetScheme(light);
+    check(light);
   }
 
   void unchangedEditKeepsCaretAndSelection() {

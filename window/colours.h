@@ -1,0 +1,38 @@
+// Text colours that stay readable on the user's colour scheme. On a light
+// scheme every colour is shown exactly as the window specifies it; on a dark
+// one (light text on a dark window), black text takes the scheme's own text
+// colour and any other colour is lightened, keeping its hue, until it stands
+// out from its background by at least 4.5 to 1.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+class QWidget;
+
+namespace orbilo::window {
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on
+// white), computed from their relative luminance as WCAG 2 defines it.
+double Contrast(const QColor& a, const QColor& b);
+
+// Whether the palette draws light text on a dark background.
+bool IsDark(const QPalette& palette, QPalette::ColorRole background = QPalette::Window,
+            QPalette::ColorRole text = QPalette::WindowText);
+
+// The contrast every text keeps on a dark scheme.
+inline constexpr double kReadableContrast = 4.5;
+
+// The colour to show for `specified`, drawn in the role `text` over the role
+// `background` of `palette`.
+QColor Readable(const QColor& specified, const QPalette& palette,
+                QPalette::ColorRole background = QPalette::Window,
+                QPalette::ColorRole text = QPalette::WindowText);
+
+// Gives the widget's text (the role `text`: WindowText over Window, or
+// ButtonText over Button) the readable form of `specified` on `scheme`, the
+// palette of the window it sits in.
+void ShowTextColour(QWidget* widget, const QPalette& scheme, QPalette::ColorRole text,
+                    const QColor& specified);
+
+}  // namespace orbilo::window
