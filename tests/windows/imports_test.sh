@@ -22,7 +22,8 @@ for dll in "${dlls[@]}"; do
       fail "$dll would have to stand beside the program" ;;
     api-ms-win-*) continue ;;  # resolved by the loader, not a file
   esac
-  ls "$WINEPREFIX/drive_c/windows/system32" | grep -qix -- "$dll" ||
+  # No pipe into grep -q here: its early exit would end ls with SIGPIPE.
+  [ -n "$(find "$WINEPREFIX/drive_c/windows/system32" -maxdepth 1 -iname "$dll" -print -quit)" ] ||
     fail "$dll is not a DLL of Windows"
 done
 echo "imports test passed"
