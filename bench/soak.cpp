@@ -31,10 +31,12 @@
 //                application is made, and keep the set of live objects
 // The run passes when VmRSS grows by less than 1% and neither count grows.
 // The exit status is 0 when the run ended normally (whatever the verdict), 1
-// when the window failed (a control missing, a box left open).
+// when the window failed (a control missing, a box left open, a wrong answer
+// to one known input after the run).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -340,6 +342,18 @@ int main(int argc, char** argv) {
   const double seconds = elapsed();
   answer.stop();
 
+  // The window still answers, and answers correctly: 2 h 30' 15" is 37° 33' 45".
+  for (QLineEdit* edit : edits) edit->clear();
+  QTest::keyClicks(edits[1], QStringLiteral("2"));
+  QTest::keyClicks(edits[2], QStringLiteral("30"));
+  QTest::keyClicks(edits[3], QStringLiteral("15"));
+  QTest::mouseClick(buttons[0], Qt::LeftButton);
+  const QString answered = form.BoogTijd->text();
+  if (answered != QStringLiteral("37\u00B0 33' 45\"")) {
+    std::fprintf(stderr, "soak: after the run 2h 30' 15\" became '%s'\n", qPrintable(answered));
+    return 1;
+  }
+
   const Sample& a = *std::find_if(samples.begin(), samples.end(),
                                   [first](const Sample& s) { return s.commands == first; });
   const Sample& z = samples.back();
@@ -401,6 +415,14 @@ int main(int argc, char** argv) {
     md << "\n\nVmRSS (KiB) every " << every << " commands:";
     for (const Sample& s : samples) {
       if (s.commands % every == 0) md << " " << s.rssKiB;
+    }
+    md << "; heap (KiB):";
+    for (const Sample& s : samples) {
+      if (s.commands % every == 0) md << " " << Format("%.1f", static_cast<double>(s.heapBytes) / 1024);
+    }
+    md << "; live widgets:";
+    for (const Sample& s : samples) {
+      if (s.commands % every == 0) md << " " << s.widgets;
     }
     md << "; live QObjects:";
     for (const Sample& s : samples) {
