@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all: the core's commands and number
 # texts, one click in the window, and start-up and memory against the floor
-# (an empty 348x369 window) on an X server of its own. Prints everything and
-# writes bench/results.md with the plot bench/startup.svg.
-# Usage: bench/run.sh [--rounds N] [--iterations N]
+# (an empty 348x369 window) on an X server of its own, and a soak and a long
+# paste storm through the window. Prints everything and writes
+# bench/results.md with the plot bench/startup.svg.
+# Usage: bench/run.sh [--rounds N] [--iterations N] [--soak N] [--storm N]
 #   --rounds      start-up rounds after the warm-up (15)
 #   --iterations  clicks per measure of the click benchmark (10000)
+#   --soak        commands of the soak (100000)
+#   --storm       steps of the long paste storm (10000)
 # The build is build/bench (Release, no tests); ORBILO_BENCH_BUILD names
 # another, already configured one.
 set -euo pipefail
@@ -13,11 +16,15 @@ cd "$(dirname "$0")/.."
 
 rounds=15
 iterations=10000
+soak=100000
+storm=10000
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds=$2; shift 2 ;;
     --iterations) iterations=$2; shift 2 ;;
-    *) echo "usage: $0 [--rounds N] [--iterations N]" >&2; exit 2 ;;
+    --soak) soak=$2; shift 2 ;;
+    --storm) storm=$2; shift 2 ;;
+    *) echo "usage: $0 [--rounds N] [--iterations N] [--soak N] [--storm N]" >&2; exit 2 ;;
   esac
 done
 
@@ -54,6 +61,18 @@ echo "== start-up and memory against the floor"
 python3 bench/startup.py "$orbilo" "$bin/orbilo_floor" --rounds "$rounds" \
   --markdown "$work/startup.md" --svg bench/startup.svg --svg-link startup.svg
 
+echo "== soak: $soak commands through the window"
+QT_QPA_PLATFORM=offscreen "$bin/orbilo_soak" --commands "$soak" --markdown "$work/soak.md"
+
+echo "== paste storm, long: $storm steps"
+storm_start=$(date +%s%N)
+storm_status=0
+QT_QPA_PLATFORM=offscreen LC_ALL=nl_NL.UTF-8 ORBILO_STORM_STEPS=$storm "$bin/orbilo_paste_storm" \
+  >"$work/storm.txt" 2>&1 || storm_status=$?
+storm_ms=$((($(date +%s%N) - storm_start) / 1000000))
+cat "$work/storm.txt"
+storm_totals=$(grep -m 1 '^Totals:' "$work/storm.txt" || echo "no totals")
+
 {
   echo "# Orbilo benchmarks"
   echo
@@ -75,5 +94,16 @@ python3 bench/startup.py "$orbilo" "$bin/orbilo_floor" --rounds "$rounds" \
   echo "## Start-up and memory against the floor"
   echo
   cat "$work/startup.md"
+  echo
+  echo "## Soak: $soak commands through the window"
+  echo
+  cat "$work/soak.md"
+  echo
+  echo "## Paste storm, long run"
+  echo
+  echo "The window test's paste storm (tests/window/paste_storm_test.cpp) with"
+  echo "ORBILO_STORM_STEPS=$storm, offscreen, LC_ALL=nl_NL.UTF-8 (the test command runs 2500):"
+  echo "exit status $storm_status, $((storm_ms / 1000)).$((storm_ms % 1000 / 100)) s; QtTest: $storm_totals"
 } >bench/results.md
+[ "$storm_status" -eq 0 ] || echo "== the long paste storm failed (exit status $storm_status)" >&2
 echo "== written: bench/results.md, bench/startup.svg"
