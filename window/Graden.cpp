@@ -13,6 +13,7 @@
 
 #include <exception>
 
+#include "accessible.h"
 #include "pictures.h"
 #include "platform.h"
 
@@ -41,6 +42,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Every control uses the window's font: set it for the whole application
   // first, so that no control builds the platform's default font on the way.
   setFont(WindowFont());
+  // What screen readers are told of the window and its results.
+  orbilo::window::InstallAccessibleFactory();
 }
 
 QFont WindowFont() {
