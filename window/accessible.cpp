@@ -94,8 +94,11 @@ class FormLabelAccessible : public QAccessibleWidget, public QAccessibleTextInte
     if (offset < 0 || offset >= all.size()) return {};
     const QFontMetrics metrics(label()->font());
     const QRect line = TextLine(metrics);
-    const int left = line.left() + metrics.horizontalAdvance(all.left(offset));
-    const QRect character(left, line.top(), metrics.horizontalAdvance(all.at(offset)),
+    // From the end of the text before to the end of the text up to this
+    // character, so that kerning leaves no gaps or overlaps between boxes.
+    const int left = metrics.horizontalAdvance(all.left(offset));
+    const int right = metrics.horizontalAdvance(all.left(offset + 1));
+    const QRect character(line.left() + left, line.top(), std::max(1, right - left),
                           line.height());
     return {label()->mapToGlobal(character.topLeft()), character.size()};
   }

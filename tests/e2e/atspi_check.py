@@ -183,15 +183,14 @@ def main():
                  lambda d=description, v=value: (d, v) in renamed, 5)
         print(f"ok   name change announced: {description}: {value!r}")
 
-    # The characters lie within the label, one after the other, as drawn.
+    # The characters lie within the label, each right after the one before.
     x, y, width, height = boog_tijd.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     text = boog_tijd.queryText()
-    right = x
+    right = None
     for offset in range(text.characterCount):
         cx, cy, cw, ch = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
-        # A pixel of overlap for kerning.
-        inside = cx >= right - 1 and cw > 0 and cx + cw <= x + width and cy >= y and \
-            cy + ch <= y + height
+        inside = (right is None or cx == right) and x <= cx and cw > 0 and \
+            cx + cw <= x + width and y <= cy and cy + ch <= y + height
         if not inside:
             check(f"place of character {offset} of BoogTijd in {(x, y, width, height)}",
                   (cx, cy, cw, ch), "within the label, after the one before")
