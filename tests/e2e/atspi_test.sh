@@ -25,9 +25,15 @@ command -v dbus-send >/dev/null || skip "no dbus-send: Debian package dbus-bin"
   skip "no pyatspi for $python: Debian package python3-pyatspi"
 
 # The whole test runs in a session bus of its own, which ends with it, and the
-# AT-SPI bus launcher and the bus it starts with that.
+# AT-SPI bus launcher and the bus it starts with that. The launcher puts the
+# bus's socket in XDG_RUNTIME_DIR (else in ~/.cache, one path for every run):
+# a folder of this run's own keeps runs at the same time apart.
 if [ -z "${ORBILO_ATSPI_SESSION:-}" ]; then
-  ORBILO_ATSPI_SESSION=1 exec dbus-run-session -- "$0" "$@"
+  runtime=$(mktemp -d)
+  trap 'rm -rf "$runtime"' EXIT
+  status=0
+  XDG_RUNTIME_DIR=$runtime ORBILO_ATSPI_SESSION=1 dbus-run-session -- "$0" "$@" || status=$?
+  exit "$status"
 fi
 
 # shellcheck source=../lib/x11.sh
