@@ -54,7 +54,7 @@ echo "== locale $LC_ALL, decimal separator '$separator'"
 address=$(dbus-send --session --print-reply=literal --reply-timeout=10000 --dest=org.a11y.Bus \
   /org/a11y/bus org.a11y.Bus.GetAddress 2>"$work/atspi.log") ||
   fail "no AT-SPI bus: $(cat "$work/atspi.log")"
-address=$(echo $address)
+address=$(tr -d "[:space:]" <<<"$address")
 [ -n "$address" ] || fail "the AT-SPI bus launcher gave no address"
 echo "== AT-SPI bus at $address"
 
