@@ -3,13 +3,15 @@
 # (Xvfb) and a private D-Bus session with the AT-SPI bus, checked from Python
 # (atspi_check.py with pyatspi): names and roles of the window and its
 # controls, a conversion done through the accessible interfaces, and the exit
-# through the exit button's action. Runs under nl_NL.UTF-8 when the system has
-# that locale (decimal comma), else under C.UTF-8 (decimal point).
+# through the exit button's action, under the locale given (LC_ALL), whose
+# decimal separator the decimal result must show.
 # Skips (exit code 77) only when the packages it needs are missing:
 # scripts/deps.sh test installs them.
-# Usage: atspi_test.sh <orbilo>
+# Usage: atspi_test.sh <orbilo> <locale> <decimal separator>
 set -euo pipefail
 orbilo=$1
+locale=$2
+separator=$3
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 
@@ -39,13 +41,7 @@ fi
 # shellcheck source=../lib/x11.sh
 source "$here/../lib/x11.sh"
 start_xvfb
-if locale -a 2>/dev/null | grep -qix 'nl_NL\.utf-\?8'; then
-  export LC_ALL=nl_NL.UTF-8
-  separator=,
-else
-  export LC_ALL=C.UTF-8
-  separator=.
-fi
+export LC_ALL=$locale
 echo "== locale $LC_ALL, decimal separator '$separator'"
 
 # The AT-SPI bus: its launcher is started by D-Bus on the first request for
