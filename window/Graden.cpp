@@ -13,7 +13,7 @@
 
 #include <exception>
 
-#include "accessible_results.h"
+#include "accessible.h"
 #include "colours.h"
 #include "pictures.h"
 #include "platform.h"
@@ -40,10 +40,11 @@ QString FromUtf8(const std::string& s) {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   orbilo::platform::Prepare(*this);
-  orbilo::window::InstallAccessibleResults();
   // Every control uses the window's font: set it for the whole application
   // first, so that no control builds the platform's default font on the way.
   setFont(WindowFont());
+  // What screen readers are told of the window and its results.
+  orbilo::window::InstallAccessibleFactory();
 }
 
 QFont WindowFont() {

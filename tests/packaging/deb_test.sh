@@ -38,6 +38,12 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
   grep -Eq "(^|, )$library(:[a-z0-9]+)? \(>= [^)]+\)" <<<"$depends" ||
     fail "Depends lacks $library: $depends"
 done
+# What the program uses when present: the font it is drawn with, and Qt's
+# Dutch texts.
+recommends=$(field Recommends)
+for package in fonts-dejavu-core qt6-translations-l10n; do
+  grep -Eq "(^|, )$package(\$| |,)" <<<"$recommends" || fail "Recommends lacks $package: $recommends"
+done
 
 expected_files "$id" ./usr/ >"$work/expected"
 dpkg-deb -c "$deb" >"$work/contents"
