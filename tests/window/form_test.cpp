@@ -191,6 +191,13 @@ class FormTest : public QObject {
       QCOMPARE(w->pos(), QPoint(p.left, p.top));
       if (p.width != 0) QCOMPARE(w->size(), QSize(p.width, p.height));
     }
+    // Every label is exactly as large as its text: the size Qt's own size
+    // hint gives it, plain labels (measured once by the window) and selectable
+    // results alike.
+    for (const QLabel* label : form_->findChildren<QLabel*>()) {
+      QVERIFY2(label->size() == label->sizeHint(), qPrintable(label->objectName()));
+      if (!label->text().isEmpty()) QVERIFY(label->width() > 10);
+    }
     // A label grows to the right from its fixed left edge.
     QLabel* graad = Label("GraadDec");
     const int before = graad->width();
