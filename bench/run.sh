@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all: the core's commands and number
-# texts, one click in the window, and start-up and memory against the floor
-# (an empty 348x369 window) on an X server of its own. Prints everything and
-# writes bench/results.md with the plot bench/startup.svg.
-# Usage: bench/run.sh [--rounds N] [--iterations N]
+# texts, one click in the window, and start-up and memory against a 348x369
+# window with one label (the reference) and the same window empty (the floor)
+# on an X server of its own, with callgrind's instruction counts to the first
+# paint; then orbilo.exe the same way under Wine (bench/windows_startup.sh).
+# Prints everything and writes bench/results.md with the plot bench/startup.svg.
+# Usage: bench/run.sh [--rounds N] [--iterations N] [--no-windows]
 #   --rounds      start-up rounds after the warm-up (15)
 #   --iterations  clicks per measure of the click benchmark (10000)
+#   --no-windows  leave out orbilo.exe under Wine (left out by itself when
+#                 Wine or the cached Qt for Windows is missing)
 # The build is build/bench (Release, no tests); ORBILO_BENCH_BUILD names
 # another, already configured one.
 set -euo pipefail
@@ -13,11 +17,13 @@ cd "$(dirname "$0")/.."
 
 rounds=15
 iterations=10000
+windows=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds=$2; shift 2 ;;
     --iterations) iterations=$2; shift 2 ;;
-    *) echo "usage: $0 [--rounds N] [--iterations N]" >&2; exit 2 ;;
+    --no-windows) windows=0; shift ;;
+    *) echo "usage: $0 [--rounds N] [--iterations N] [--no-windows]" >&2; exit 2 ;;
   esac
 done
 
@@ -50,9 +56,17 @@ echo "== click: microseconds from a click on Convert1 to the updated labels"
 QT_QPA_PLATFORM=offscreen "$bin/orbilo_click_bench" --iterations "$iterations" \
   --markdown "$work/click.md"
 
-echo "== start-up and memory against the floor"
+echo "== start-up and memory against one label and the floor"
 python3 bench/startup.py "$orbilo" "$bin/orbilo_floor" --rounds "$rounds" \
   --markdown "$work/startup.md" --svg bench/startup.svg --svg-link startup.svg
+
+if [ "$windows" = 1 ]; then
+  echo "== Windows: orbilo.exe under Wine against one label and the floor"
+  status=0
+  bench/windows_startup.sh "$bin/orbilo_mapwatch" --rounds "$rounds" \
+    --markdown "$work/windows.md" || status=$?
+  [ "$status" = 0 ] || [ "$status" = 3 ] || exit "$status"
+fi
 
 {
   echo "# Orbilo benchmarks"
@@ -72,8 +86,14 @@ python3 bench/startup.py "$orbilo" "$bin/orbilo_floor" --rounds "$rounds" \
   echo
   cat "$work/click.md"
   echo
-  echo "## Start-up and memory against the floor"
+  echo "## Start-up and memory against one label and the floor"
   echo
   cat "$work/startup.md"
+  if [ -f "$work/windows.md" ]; then
+    echo
+    echo "## Windows: orbilo.exe under Wine against one label and the floor"
+    echo
+    cat "$work/windows.md"
+  fi
 } >bench/results.md
 echo "== written: bench/results.md, bench/startup.svg"
