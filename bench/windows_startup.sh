@@ -13,11 +13,17 @@
 # missing (scripts/windows.sh build makes that Qt; it takes half an hour).
 # The build is build/windows-bench (the windows preset with the benchmarks).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
 [ $# -ge 1 ] || { echo "usage: $0 MAPWATCH [--rounds N] [--settle-ms MS] [--markdown FILE]" >&2; exit 2; }
 mapwatch=$(realpath "$1")
 shift
+args=()
+while [ $# -gt 0 ]; do  # a Markdown file named from here stays where it was meant
+  case "$1" in
+    --markdown) args+=("$1" "$(realpath -m "$2")"); shift 2 ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
+cd "$(dirname "$0")/.."
 
 export PATH="$PATH:/usr/lib/wine"  # Debian keeps Wine's loader and server here
 qt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/orbilo/qt-windows
@@ -38,4 +44,4 @@ cmake --preset windows -B "$build" -DORBILO_BENCH=ON -DBUILD_TESTING=OFF \
 cmake --build "$build" --target orbilo orbilo_floor orbilo_floor_label
 
 exec /usr/bin/python3 bench/wine_startup.py --mapwatch "$mapwatch" \
-  "$build/app/orbilo.exe" "$build/bench/orbilo_floor_label.exe" "$build/bench/orbilo_floor.exe" "$@"
+  "$build/app/orbilo.exe" "$build/bench/orbilo_floor_label.exe" "$build/bench/orbilo_floor.exe" ${args[@]+"${args[@]}"}
