@@ -1,7 +1,8 @@
 // The floor: the least a Qt Widgets program of Orbilo's size does on screen.
 // An empty window of the main window's fixed size, shown, and the event loop;
-// nothing else. startup.py compares Orbilo's start-up with it. Built with
-// ORBILO_FLOOR_LABEL it holds one label as well (orbilo_floor_label).
+// nothing else. Built with ORBILO_FLOOR_LABEL it holds one label as well
+// (orbilo_floor_label): the reference startup.py compares Orbilo's start-up
+// with, the empty window staying as the floor.
 #include <QApplication>
 #include <QWidget>
 #ifdef ORBILO_FLOOR_LABEL

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all: the core's commands and number
-# texts, one click in the window, and start-up and memory against the floor
-# (an empty 348x369 window) on an X server of its own, and a soak and a long
-# paste storm through the window. Prints everything and writes
-# bench/results.md with the plot bench/startup.svg.
-# Usage: bench/run.sh [--rounds N] [--iterations N] [--soak N] [--storm N]
+# texts, one click in the window, and start-up and memory against a 348x369
+# window with one label (the reference) and the same window empty (the floor)
+# on an X server of its own, with callgrind's instruction counts to the first
+# paint; then orbilo.exe the same way under Wine (bench/windows_startup.sh);
+# last a soak and a long paste storm through the window. Prints everything
+# and writes bench/results.md with the plot bench/startup.svg.
+# Usage: bench/run.sh [--rounds N] [--iterations N] [--soak N] [--storm N] [--no-windows]
 #   --rounds      start-up rounds after the warm-up (15)
 #   --iterations  clicks per measure of the click benchmark (10000)
 #   --soak        commands of the soak (100000)
 #   --storm       steps of the long paste storm (10000)
+#   --no-windows  leave out orbilo.exe under Wine (left out by itself when
+#                 Wine or the cached Qt for Windows is missing)
 # The build is build/bench (Release, no tests); ORBILO_BENCH_BUILD names
 # another, already configured one.
 set -euo pipefail
@@ -18,13 +22,15 @@ rounds=15
 iterations=10000
 soak=100000
 storm=10000
+windows=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds=$2; shift 2 ;;
     --iterations) iterations=$2; shift 2 ;;
     --soak) soak=$2; shift 2 ;;
     --storm) storm=$2; shift 2 ;;
-    *) echo "usage: $0 [--rounds N] [--iterations N] [--soak N] [--storm N]" >&2; exit 2 ;;
+    --no-windows) windows=0; shift ;;
+    *) echo "usage: $0 [--rounds N] [--iterations N] [--soak N] [--storm N] [--no-windows]" >&2; exit 2 ;;
   esac
 done
 
@@ -57,9 +63,17 @@ echo "== click: microseconds from a click on Convert1 to the updated labels"
 QT_QPA_PLATFORM=offscreen "$bin/orbilo_click_bench" --iterations "$iterations" \
   --markdown "$work/click.md"
 
-echo "== start-up and memory against the floor"
+echo "== start-up and memory against one label and the floor"
 python3 bench/startup.py "$orbilo" "$bin/orbilo_floor" --rounds "$rounds" \
   --markdown "$work/startup.md" --svg bench/startup.svg --svg-link startup.svg
+
+if [ "$windows" = 1 ]; then
+  echo "== Windows: orbilo.exe under Wine against one label and the floor"
+  status=0
+  bench/windows_startup.sh "$bin/orbilo_mapwatch" --rounds "$rounds" \
+    --markdown "$work/windows.md" || status=$?
+  [ "$status" = 0 ] || [ "$status" = 3 ] || exit "$status"
+fi
 
 echo "== soak: $soak commands through the window"
 QT_QPA_PLATFORM=offscreen "$bin/orbilo_soak" --commands "$soak" --markdown "$work/soak.md"
@@ -91,9 +105,15 @@ storm_totals=$(grep -m 1 '^Totals:' "$work/storm.txt" || echo "no totals")
   echo
   cat "$work/click.md"
   echo
-  echo "## Start-up and memory against the floor"
+  echo "## Start-up and memory against one label and the floor"
   echo
   cat "$work/startup.md"
+  if [ -f "$work/windows.md" ]; then
+    echo
+    echo "## Windows: orbilo.exe under Wine against one label and the floor"
+    echo
+    cat "$work/windows.md"
+  fi
   echo
   echo "## Soak: $soak commands through the window"
   echo

@@ -1,30 +1,36 @@
 #!/usr/bin/env python3
-"""Orbilo's start-up and memory against the floor, on an X server of its own.
+"""Orbilo's start-up and memory against a window with one label, on an X server of its own.
 
     startup.py ORBILO FLOOR [--rounds N] [--settle-ms MS] [--markdown FILE] [--svg FILE]
-               [--svg-link PATH]
+               [--svg-link PATH] [--callgrind-runs N]
                [--mapwatch PATH] [--floor-label PATH]
                [--orbilo-first-paint PATH] [--floor-first-paint PATH] [--work DIR]
 
 ORBILO is the program, FLOOR the empty 348x369 window (orbilo_floor). The
 helpers are looked up beside FLOOR unless given: orbilo_mapwatch,
-orbilo_floor_label, orbilo_first_paint and orbilo_floor_first_paint.
+orbilo_floor_label (the reference: the same window with one label),
+orbilo_first_paint and orbilo_floor_first_paint.
 
 It starts Xvfb on a free display, launches every program once to warm the
-caches, then runs N rounds (15). Each round launches Orbilo and the floor,
-one after the other, the order alternating from round to round, through
+caches, then runs N rounds (15). Each round launches Orbilo, the one-label
+window and the floor, the order rotating from round to round, through
 orbilo_mapwatch: the time from the exec call until the window maps, then, after
 --settle-ms (1000), its resident memory (VmRSS) and proportional share (PSS)
-and the shared objects it has loaded. Each round also launches the label
-variant of the floor, for orientation, and the two first-paint programs, which
-quit right after their first paint: the time from the exec call until that
-paint has ended.
+and the shared objects it has loaded. Each round also launches the three
+first-paint programs, which quit right after their first paint: the time from
+the exec call until that paint has ended.
 
-Start-up times depend on the machine, so only the ratios against the floor,
-measured in the same round, are meant to be compared: per round, and the
-median of the per-round ratios. Prints a table per round and the summary, and
-writes them as Markdown (--markdown) with a plot of the per-round times (--svg,
-beside the Markdown file unless given).
+When valgrind is installed it then counts, with callgrind, the instructions
+each first-paint program executes from its start to the end of its first
+paint (--callgrind-runs times each, 3; the median): exact and independent of
+the machine's load, unlike the times.
+
+Start-up times depend on the machine, so only the ratios against the one-label
+window, measured in the same round, are meant to be compared: per round, and
+the median of the per-round ratios; the empty window stays as the floor. Prints
+a table per round and the summary, and writes them as Markdown (--markdown)
+with a plot of the per-round times (--svg, beside the Markdown file unless
+given).
 """
 
 import argparse
@@ -50,6 +56,8 @@ def parse_args():
     parser.add_argument("--floor-label")
     parser.add_argument("--orbilo-first-paint")
     parser.add_argument("--floor-first-paint")
+    parser.add_argument("--callgrind-runs", type=int, default=3,
+                        help="callgrind runs per first-paint program (0: none)")
     parser.add_argument("--work", help="keep the shared-object lists here")
     args = parser.parse_args()
     here = os.path.dirname(os.path.abspath(args.floor))
@@ -65,7 +73,7 @@ def parse_args():
     args.orbilo = beside(args.orbilo, "", True)
     args.floor = beside(args.floor, "", True)
     args.mapwatch = beside(args.mapwatch, "orbilo_mapwatch", True)
-    args.floor_label = beside(args.floor_label, "orbilo_floor_label", False)
+    args.floor_label = beside(args.floor_label, "orbilo_floor_label", True)
     args.orbilo_first_paint = beside(args.orbilo_first_paint, "orbilo_first_paint", False)
     args.floor_first_paint = beside(args.floor_first_paint, "orbilo_floor_first_paint", False)
     if args.rounds < 1:
@@ -107,11 +115,11 @@ def launch(args, env, program, files=None, first_paint=False):
         command.append("--wait-exit")
     if files:
         command += ["--libs", files + ".libs", "--smaps", files + ".smaps"]
-    command += ["--", program]
+    command += ["--"] + (program if isinstance(program, list) else [program])
     result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             text=True, timeout=60)
     if result.returncode != 0:
-        sys.exit(f"startup.py: {os.path.basename(program)} failed:\n{result.stderr}")
+        sys.exit(f"startup.py: {' '.join(command)} failed:\n{result.stderr}")
     values = {}
     for line in result.stdout.splitlines():
         parts = line.split()
@@ -122,7 +130,7 @@ def launch(args, env, program, files=None, first_paint=False):
                 pass
     if first_paint:
         if "painted_ns" not in values:
-            sys.exit(f"startup.py: {os.path.basename(program)} printed no painted_ns")
+            sys.exit(f"startup.py: {' '.join(command)} printed no painted_ns")
         values["paint_ms"] = (values["painted_ns"] - values["exec_ns"]) / 1e6
     return values
 
@@ -152,9 +160,10 @@ def smaps_by_mapping(path):
     return totals
 
 
-def memory_differences(work, rounds, who=("orbilo", "floor", "floor_label"), count=15):
+def memory_differences(work, rounds, who=("orbilo", "floor_label", "floor"), count=15):
     """The mappings whose median resident memory differs most between Orbilo
-    and the floor: [(name, [median kB for each of who])], largest first."""
+    and the one-label window: [(name, [median kB for each of who])], largest
+    first."""
     per = {}
     for name in who:
         files = [os.path.join(work, f"{name}-{i + 1}.smaps") for i in range(rounds)]
@@ -171,6 +180,26 @@ def memory_differences(work, rounds, who=("orbilo", "floor", "floor_label"), cou
         rows.append((mapping, medians))
     rows.sort(key=lambda r: -abs(r[1][0] - r[1][1]))
     return list(per), [r for r in rows[:count] if r[1][0] != r[1][1]]
+
+
+def callgrind_instructions(env, command, work, name, runs):
+    """The instructions the command executes, counted by callgrind: the median
+    of runs runs, with the lowest and the highest."""
+    counts = []
+    for i in range(runs):
+        out = os.path.join(work, f"{name}-{i + 1}.callgrind")
+        result = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"]
+                                + command, env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True, timeout=300)
+        if result.returncode != 0:
+            sys.exit(f"startup.py: callgrind of {' '.join(command)} failed:\n{result.stderr}")
+        with open(out) as f:
+            for line in f:
+                if line.startswith("summary:") or line.startswith("totals:"):
+                    counts.append(int(line.split()[1]))
+                    break
+        os.remove(out)
+    return statistics.median(counts), min(counts), max(counts)
 
 
 def fmt(x, digits=1):
@@ -239,6 +268,16 @@ def nice_step(raw):
     return 10 * magnitude
 
 
+# The three windows, in the order of the tables: the program, the reference
+# (one label) and the floor (empty).
+WHO = [("orbilo", "Orbilo"), ("floor_label", "one label"), ("floor", "floor")]
+
+
+def rotated(items, r):
+    r %= len(items)
+    return items[r:] + items[:r]
+
+
 def main():
     args = parse_args()
     work = args.work or tempfile.mkdtemp(prefix="orbilo-startup-")
@@ -247,55 +286,65 @@ def main():
     env = dict(os.environ, DISPLAY=xvfb.display, QT_QPA_PLATFORM="xcb")
     env.pop("WAYLAND_DISPLAY", None)
     first_paint = bool(args.orbilo_first_paint and args.floor_first_paint)
-    programs = [("orbilo", args.orbilo), ("floor", args.floor)]
-    if args.floor_label:
-        programs.append(("floor_label", args.floor_label))
+    programs = [("orbilo", args.orbilo), ("floor_label", args.floor_label), ("floor", args.floor)]
+    paints = []
+    if first_paint:
+        paints = [("orbilo_paint", [args.orbilo_first_paint]),
+                  ("floor_label_paint", [args.floor_first_paint, "--label"]),
+                  ("floor_paint", [args.floor_first_paint])]
+    use_callgrind = first_paint and args.callgrind_runs > 0 and shutil.which("valgrind")
 
     try:
         # Warm-up: every program once, nothing kept.
         for _, path in programs:
             launch(args, env, path)
-        if first_paint:
-            launch(args, env, args.orbilo_first_paint, first_paint=True)
-            launch(args, env, args.floor_first_paint, first_paint=True)
+        for _, command in paints:
+            launch(args, env, command, first_paint=True)
 
         rounds = []
         print(f"{args.rounds} rounds on Xvfb {xvfb.display}; times from exec to the mapped window;"
-              f" memory {args.settle_ms} ms after it", flush=True)
-        header = ("round  orbilo ms  floor ms  ratio   orbilo RSS  floor RSS  ratio   "
-                  "orbilo PSS  floor PSS  ratio")
+              f" memory {args.settle_ms} ms after it; ratios against the one-label window",
+              flush=True)
+        header = ("round  orbilo ms  label ms  floor ms  ratio   orbilo RSS  label RSS  "
+                  "floor RSS  ratio")
         if first_paint:
-            header += "   paint: orbilo ms  floor ms  ratio"
+            header += "   paint: orbilo ms  label ms  floor ms  ratio"
         print(header)
         for r in range(args.rounds):
-            order = programs if r % 2 == 0 else [programs[1], programs[0]] + programs[2:]
             row = {}
-            for name, path in order:
+            for name, path in rotated(programs, r):
                 row[name] = launch(args, env, path, files=os.path.join(work, f"{name}-{r + 1}"))
+            for name, command in rotated(paints, r):
+                row[name] = launch(args, env, command, first_paint=True)
+            o, l, f = row["orbilo"], row["floor_label"], row["floor"]
+            line = (f"{r + 1:5d}  {o['map_ms']:9.1f}  {l['map_ms']:8.1f}  {f['map_ms']:8.1f}  "
+                    f"{o['map_ms'] / l['map_ms']:5.2f}   {mib(o['rss_kb']):6.1f} MiB  "
+                    f"{mib(l['rss_kb']):5.1f} MiB  {mib(f['rss_kb']):5.1f} MiB  "
+                    f"{o['rss_kb'] / l['rss_kb']:5.2f}")
             if first_paint:
-                pair = [("orbilo_paint", args.orbilo_first_paint),
-                        ("floor_paint", args.floor_first_paint)]
-                for name, path in (pair if r % 2 == 0 else pair[::-1]):
-                    row[name] = launch(args, env, path, first_paint=True)
-            o, f = row["orbilo"], row["floor"]
-            line = (f"{r + 1:5d}  {o['map_ms']:9.1f}  {f['map_ms']:8.1f}  "
-                    f"{o['map_ms'] / f['map_ms']:5.2f}   {mib(o['rss_kb']):7.1f} MiB  "
-                    f"{mib(f['rss_kb']):5.1f} MiB  {o['rss_kb'] / f['rss_kb']:5.2f}   "
-                    f"{mib(o['pss_kb']):7.1f} MiB  {mib(f['pss_kb']):5.1f} MiB  "
-                    f"{o['pss_kb'] / f['pss_kb']:5.2f}")
-            if first_paint:
-                op, fp = row["orbilo_paint"], row["floor_paint"]
-                line += (f"          {op['paint_ms']:9.1f}  {fp['paint_ms']:8.1f}  "
-                         f"{op['paint_ms'] / fp['paint_ms']:5.2f}")
+                op, lp, fp = row["orbilo_paint"], row["floor_label_paint"], row["floor_paint"]
+                line += (f"          {op['paint_ms']:9.1f}  {lp['paint_ms']:8.1f}  "
+                         f"{fp['paint_ms']:8.1f}  {op['paint_ms'] / lp['paint_ms']:5.2f}")
             print(line, flush=True)
             rounds.append(row)
+
+        instructions = {}
+        if use_callgrind:
+            print(f"callgrind: instructions to the end of the first paint, "
+                  f"{args.callgrind_runs} runs each", flush=True)
+            for name, command in paints:
+                instructions[name] = callgrind_instructions(
+                    env, command + ["--no-teardown"], work, name, args.callgrind_runs)
+                median, low, high = instructions[name]
+                print(f"  {name}: {median / 1e6:.2f} M (runs {low / 1e6:.2f} to {high / 1e6:.2f} M)",
+                      flush=True)
     finally:
         xvfb.close()
 
     def med(name, key):
         return statistics.median(r[name][key] for r in rounds)
 
-    def med_ratio(key, a="orbilo", b="floor"):
+    def med_ratio(key, a, b):
         return statistics.median(r[a][key] / r[b][key] for r in rounds)
 
     summary = [
@@ -310,71 +359,75 @@ def main():
         ("threads", "threads", lambda v: f"{v:.0f}"),
         ("shared objects loaded", "libs", lambda v: f"{v:.0f}"),
     ]
-    has_label = "floor_label" in rounds[0]
-    lines = ["| median of the rounds | Orbilo | floor | median of the per-round ratios |"
-             + (" floor_label |" if has_label else ""),
-             "|---|---:|---:|---:|" + ("---:|" if has_label else "")]
+    lines = ["| median of the rounds | Orbilo | one label (reference) | Orbilo ÷ one label | "
+             "floor (empty) | Orbilo ÷ floor |",
+             "|---|---:|---:|---:|---:|---:|"]
     for title, key, show in summary:
-        line = (f"| {title} | {show(med('orbilo', key))} | {show(med('floor', key))} | "
-                f"{med_ratio(key):.2f} |")
-        if has_label:
-            line += f" {show(med('floor_label', key))} |"
-        lines.append(line)
+        lines.append(f"| {title} | {show(med('orbilo', key))} | {show(med('floor_label', key))} | "
+                     f"{med_ratio(key, 'orbilo', 'floor_label'):.2f} | "
+                     f"{show(med('floor', key))} | {med_ratio(key, 'orbilo', 'floor'):.2f} |")
     if first_paint:
-        line = (f"| exec to end of first paint (ms) | {fmt(med('orbilo_paint', 'paint_ms'))} | "
-                f"{fmt(med('floor_paint', 'paint_ms'))} | "
-                f"{med_ratio('paint_ms', 'orbilo_paint', 'floor_paint'):.2f} |")
-        if has_label:
-            line += " |"
-        lines.append(line)
+        lines.append(f"| exec to end of first paint (ms) | {fmt(med('orbilo_paint', 'paint_ms'))} | "
+                     f"{fmt(med('floor_label_paint', 'paint_ms'))} | "
+                     f"{med_ratio('paint_ms', 'orbilo_paint', 'floor_label_paint'):.2f} | "
+                     f"{fmt(med('floor_paint', 'paint_ms'))} | "
+                     f"{med_ratio('paint_ms', 'orbilo_paint', 'floor_paint'):.2f} |")
+    if instructions:
+        o, l, f = (instructions[n][0] for n in ("orbilo_paint", "floor_label_paint", "floor_paint"))
+        lines.append(f"| instructions to end of first paint, callgrind (millions) | {o / 1e6:.1f} | "
+                     f"{l / 1e6:.1f} | {o / l:.2f} | {f / 1e6:.1f} | {o / f:.2f} |")
     summary_table = "\n".join(lines)
 
-    per_round = ["| round | Orbilo ms | floor ms | ratio | Orbilo RSS MiB | floor RSS MiB | ratio "
-                 "| Orbilo PSS MiB | floor PSS MiB | ratio |"
-                 + (" Orbilo first paint ms | floor first paint ms | ratio |" if first_paint else ""),
-                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-                 + ("---:|---:|---:|" if first_paint else "")]
+    per_round = ["| round | Orbilo ms | one label ms | floor ms | ratio | Orbilo RSS MiB | "
+                 "one label RSS MiB | floor RSS MiB | ratio |"
+                 + (" Orbilo first paint ms | one label first paint ms | floor first paint ms | "
+                    "ratio |" if first_paint else ""),
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+                 + ("---:|---:|---:|---:|" if first_paint else "")]
     for i, r in enumerate(rounds):
-        o, f = r["orbilo"], r["floor"]
-        line = (f"| {i + 1} | {fmt(o['map_ms'])} | {fmt(f['map_ms'])} | "
-                f"{o['map_ms'] / f['map_ms']:.2f} | {fmt(mib(o['rss_kb']))} | "
-                f"{fmt(mib(f['rss_kb']))} | {o['rss_kb'] / f['rss_kb']:.2f} | "
-                f"{fmt(mib(o['pss_kb']))} | {fmt(mib(f['pss_kb']))} | "
-                f"{o['pss_kb'] / f['pss_kb']:.2f} |")
+        o, l, f = r["orbilo"], r["floor_label"], r["floor"]
+        line = (f"| {i + 1} | {fmt(o['map_ms'])} | {fmt(l['map_ms'])} | {fmt(f['map_ms'])} | "
+                f"{o['map_ms'] / l['map_ms']:.2f} | {fmt(mib(o['rss_kb']))} | "
+                f"{fmt(mib(l['rss_kb']))} | {fmt(mib(f['rss_kb']))} | "
+                f"{o['rss_kb'] / l['rss_kb']:.2f} |")
         if first_paint:
-            op, fp = r["orbilo_paint"], r["floor_paint"]
-            line += (f" {fmt(op['paint_ms'])} | {fmt(fp['paint_ms'])} | "
-                     f"{op['paint_ms'] / fp['paint_ms']:.2f} |")
+            op, lp, fp = r["orbilo_paint"], r["floor_label_paint"], r["floor_paint"]
+            line += (f" {fmt(op['paint_ms'])} | {fmt(lp['paint_ms'])} | {fmt(fp['paint_ms'])} | "
+                     f"{op['paint_ms'] / lp['paint_ms']:.2f} |")
         per_round.append(line)
     per_round_table = "\n".join(per_round)
 
     # Shared objects: all that Orbilo had mapped in any round, less all the
-    # floor had.
-    orbilo_libs, floor_libs = set(), set()
+    # one-label window had, and less all the floor had.
+    libs = {name: set() for name, _ in WHO}
     for i in range(len(rounds)):
-        orbilo_libs |= read_lines(os.path.join(work, f"orbilo-{i + 1}.libs"))
-        floor_libs |= read_lines(os.path.join(work, f"floor-{i + 1}.libs"))
-    extra = sorted(orbilo_libs - floor_libs)
-    missing = sorted(floor_libs - orbilo_libs)
+        for name in libs:
+            libs[name] |= read_lines(os.path.join(work, f"{name}-{i + 1}.libs"))
     lib_lines = []
-    for path in extra:
-        size = os.path.getsize(path) if os.path.exists(path) else 0
-        lib_lines.append(f"- `{path}` ({size / 1024:.0f} KiB on disk)")
-    if not extra:
-        lib_lines.append("- none")
-    if missing:
-        lib_lines.append("\nThe floor loads these that Orbilo does not:\n")
-        lib_lines += [f"- `{path}`" for path in missing]
+    for name, _ in WHO[1:]:
+        extra = sorted(libs["orbilo"] - libs[name])
+        window = "one-label window" if name == "floor_label" else "floor"
+        lib_lines.append(f"Shared objects Orbilo loads beyond the {window}'s "
+                         f"{len(libs[name])}:\n")
+        for path in extra:
+            size = os.path.getsize(path) if os.path.exists(path) else 0
+            lib_lines.append(f"- `{path}` ({size / 1024:.0f} KiB on disk)")
+        if not extra:
+            lib_lines.append("- none")
+        missing = sorted(libs[name] - libs["orbilo"])
+        if missing:
+            lib_lines.append(f"\nThe {window} loads these that Orbilo does not:\n")
+            lib_lines += [f"- `{path}`" for path in missing]
+        lib_lines.append("")
+    lib_text = "\n".join(lib_lines).rstrip("\n")
 
     who, differences = memory_differences(work, len(rounds))
-    memory_lines = ["| mapping | Orbilo RSS KiB | floor RSS KiB | Orbilo − floor KiB |"
-                    + (" floor_label RSS KiB |" if len(who) > 2 else ""),
-                    "|---|---:|---:|---:|" + ("---:|" if len(who) > 2 else "")]
+    memory_lines = ["| mapping | Orbilo RSS KiB | one label RSS KiB | Orbilo − one label KiB | "
+                    "floor RSS KiB |",
+                    "|---|---:|---:|---:|---:|"]
     for name, kb in differences:
-        line = f"| `{name}` | {kb[0]:.0f} | {kb[1]:.0f} | {kb[0] - kb[1]:+.0f} |"
-        if len(kb) > 2:
-            line += f" {kb[2]:.0f} |"
-        memory_lines.append(line)
+        memory_lines.append(f"| `{name}` | {kb[0]:.0f} | {kb[1]:.0f} | {kb[0] - kb[1]:+.0f} | "
+                            f"{kb[2]:.0f} |")
     memory_table = "\n".join(memory_lines)
 
     print()
@@ -383,8 +436,7 @@ def main():
     print("Largest differences in resident memory by mapping (medians of the rounds):")
     print(memory_table)
     print()
-    print(f"Shared objects Orbilo loads beyond the floor's {len(floor_libs)}:")
-    print("\n".join(lib_lines))
+    print(lib_text)
 
     if args.markdown:
         svg = args.svg or os.path.join(os.path.dirname(os.path.abspath(args.markdown)),
@@ -393,32 +445,39 @@ def main():
         svg = args.svg
     if svg:
         series = [("Orbilo: mapped", "#1f5fbf", [r["orbilo"]["map_ms"] for r in rounds]),
+                  ("one label: mapped", "#2a9d3a", [r["floor_label"]["map_ms"] for r in rounds]),
                   ("floor: mapped", "#999999", [r["floor"]["map_ms"] for r in rounds])]
-        if has_label:
-            series.append(("floor_label: mapped", "#2a9d3a",
-                           [r["floor_label"]["map_ms"] for r in rounds]))
         if first_paint:
             series += [("Orbilo: first paint", "#d9480f",
                         [r["orbilo_paint"]["paint_ms"] for r in rounds]),
-                       ("floor: first paint", "#7a4a9a",
-                        [r["floor_paint"]["paint_ms"] for r in rounds])]
+                       ("one label: first paint", "#7a4a9a",
+                        [r["floor_label_paint"]["paint_ms"] for r in rounds])]
         svg_plot(series, len(rounds), svg)
     if args.markdown:
         svg_link = args.svg_link or os.path.relpath(
             svg, os.path.dirname(os.path.abspath(args.markdown)))
+        callgrind_note = ""
+        if instructions:
+            spread = "; ".join(
+                f"{title} {instructions[name + '_paint'][1] / 1e6:.2f} to "
+                f"{instructions[name + '_paint'][2] / 1e6:.2f} M"
+                for name, title in WHO)
+            callgrind_note = (
+                f" Instructions are counted by callgrind from the start of each first-paint "
+                f"program to the end of its first paint, without Qt's clean-up at exit, "
+                f"{args.callgrind_runs} runs each, the median (runs: {spread}).")
         with open(args.markdown, "w") as out:
             out.write(
                 f"{len(rounds)} rounds after one warm-up, on Xvfb without a window manager; "
                 f"times from the exec call until the window maps, memory "
-                f"{args.settle_ms} ms after that. The floor is an empty fixed 348x369 "
-                f"window; floor_label holds one label.\n\n"
+                f"{args.settle_ms} ms after that. The reference is a fixed 348x369 window "
+                f"with one label; the floor is the same window empty. Ratios are the medians "
+                f"of the per-round ratios.{callgrind_note}\n\n"
                 f"{summary_table}\n\n![Per-round start-up times]({svg_link})\n\n"
-                f"Per round (the order of Orbilo and the floor alternates):\n\n"
+                f"Per round (the order of the three rotates; ratios Orbilo ÷ one label):\n\n"
                 f"{per_round_table}\n\n"
                 f"Largest differences in resident memory by mapping (medians of the rounds):\n\n"
-                f"{memory_table}\n\n"
-                f"Shared objects Orbilo loads beyond the floor's {len(floor_libs)}:\n\n"
-                + "\n".join(lib_lines) + "\n")
+                f"{memory_table}\n\n{lib_text}\n")
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -16,7 +16,7 @@ test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-util
 windows_packages=("${run_packages[@]}" dpkg-dev g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 qt6-translations-l10n googletest wine64 fonts-wine nsis zip
   unzip xvfb xauth xdotool x11-utils xclip)
-bench_packages=("${run_packages[@]}" libbenchmark-dev libx11-dev xvfb python3
+bench_packages=("${run_packages[@]}" libbenchmark-dev libx11-dev xvfb python3 valgrind
   qt6-base-private-dev)
 
 case "${1:-}" in

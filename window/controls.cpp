@@ -205,6 +205,34 @@ QWidget* Make(TForm1* form, const Control& c, QToolButton* TForm1::* member) {
   return button;
 }
 
+// Sizes a label to its text, as adjustSize() does. A label of plain text on
+// one line that takes no focus is measured once, with the measure its size
+// hint uses; adjustSize() measures the text three times (the size hint and
+// both dimensions of the minimum size hint). Any other label lays its text out
+// in a document: adjustSize().
+void FitToText(QLabel* label) {
+  const bool plain = label->textFormat() == Qt::PlainText && !label->wordWrap() &&
+                     !(label->textInteractionFlags() &
+                       (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) &&
+                     label->focusPolicy() == Qt::NoFocus && label->frameWidth() == 0 &&
+                     label->margin() == 0 && label->indent() < 0 &&
+                     label->contentsMargins().isNull() && label->minimumSize().isNull() &&
+                     !label->text().isEmpty();
+  if (!plain) {
+    label->adjustSize();
+    return;
+  }
+  label->ensurePolished();
+  // The size hint's flags: the horizontal alignment, tabs expanded; the
+  // vertical alignment does not change the size.
+  Qt::Alignment horizontal = label->alignment();
+  horizontal.setFlag(Qt::AlignVCenter, false);
+  horizontal.setFlag(Qt::AlignHCenter, false);
+  const int flags = static_cast<int>(horizontal.toInt()) | Qt::TextExpandTabs;
+  label->resize(
+      label->fontMetrics().boundingRect(0, 0, 2000, 2000, flags, label->text()).size());
+}
+
 QWidget* Make(TForm1* form, const Control&, Bevel* TForm1::* member) {
   auto* bevel = new Bevel(form);
   form->*member = bevel;
@@ -225,7 +253,7 @@ void TForm1::BuildControls() {
     }
   }
   // Labels size themselves to their text, growing to the right.
-  for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
+  for (QLabel* label : findChildren<QLabel*>()) FitToText(label);
   std::sort(order.begin(), order.end());
   for (std::size_t i = 1; i < order.size(); ++i)
     setTabOrder(order[i - 1].second, order[i].second);

@@ -24,9 +24,16 @@
 
 #include "Graden.h"
 #include "colours.h"
+#include "pictures.h"
 #include "user_number_format.h"
 
 namespace {
+
+// The pictures' XPM text, to read it with Qt's own XPM reader.
+#include "pictures/exit.xpm"
+#include "pictures/icon.xpm"
+#include "pictures/question.xpm"
+#include "pictures/wheel.xpm"
 
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
@@ -257,6 +264,13 @@ class FormTest : public QObject {
       QCOMPARE(w->pos(), QPoint(p.left, p.top));
       if (p.width != 0) QCOMPARE(w->size(), QSize(p.width, p.height));
     }
+    // Every label is exactly as large as its text: the size Qt's own size
+    // hint gives it, plain labels (measured once by the window) and selectable
+    // results alike.
+    for (const QLabel* label : form_->findChildren<QLabel*>()) {
+      QVERIFY2(label->size() == label->sizeHint(), qPrintable(label->objectName()));
+      if (!label->text().isEmpty()) QVERIFY(label->width() > 10);
+    }
     // A label grows to the right from its fixed left edge.
     QLabel* graad = Label("GraadDec");
     const int before = graad->width();
@@ -284,6 +298,34 @@ class FormTest : public QObject {
       QVERIFY2(c != qRgb(0, 0, 255), "the transparent blue shows");
     }
     QCOMPARE(form_->windowIcon().availableSizes().value(0), QSize(32, 32));
+  }
+
+  void picturesAsQtReadsThem() {
+    // The window decodes its pictures itself: pixel for pixel and format for
+    // format what Qt's XPM reader makes of them, with the bit buttons'
+    // transparent colour (the bottom-left pixel's) transparent.
+    using orbilo::window::Picture;
+    const auto read = [](const char* const* xpm, bool keyed) {
+      QImage image = QImage(xpm).convertToFormat(QImage::Format_ARGB32);
+      const QRgb key = image.pixel(0, image.height() - 1);
+      for (int y = 0; keyed && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (image.pixel(x, y) == key) image.setPixel(x, y, qRgba(0, 0, 0, 0));
+      return image;
+    };
+    const struct {
+      Picture picture;
+      const char* const* xpm;
+    } buttons[] = {{Picture::Wheel, wheel_xpm}, {Picture::Exit, exit_xpm},
+                   {Picture::Question, question_xpm}};
+    for (const auto& b : buttons) {
+      const QImage expected = read(b.xpm, true);
+      QVERIFY(!expected.isNull());
+      QCOMPARE(orbilo::window::ButtonPicture(b.picture), expected);
+    }
+    const QImage icon = read(icon_xpm, false);
+    QCOMPARE(orbilo::window::MainIconImage(), icon);
+    QVERIFY(icon.pixel(0, 0) == qRgba(0, 0, 0, 0));  // "None" stays transparent
   }
 
   void tabOrder() {
