@@ -23,7 +23,10 @@ the exec call until that paint has ended.
 When valgrind is installed it then counts, with callgrind, the instructions
 each first-paint program executes from its start to the end of its first
 paint (--callgrind-runs times each, 3; the median): exact and independent of
-the machine's load, unlike the times.
+the machine's load, unlike the times. The floor's first-paint program with
+--plain, the same 37 controls built the plainest way, is counted too: what
+Orbilo costs beyond it is the cost of its own way of building the window,
+apart from what the window shows.
 
 Start-up times depend on the machine, so only the ratios against the one-label
 window, measured in the same round, are meant to be compared: per round, and
@@ -338,6 +341,12 @@ def main():
                 median, low, high = instructions[name]
                 print(f"  {name}: {median / 1e6:.2f} M (runs {low / 1e6:.2f} to {high / 1e6:.2f} M)",
                       flush=True)
+            instructions["plain_paint"] = callgrind_instructions(
+                env, [args.floor_first_paint, "--plain", "--no-teardown"], work, "plain_paint",
+                args.callgrind_runs)
+            median, low, high = instructions["plain_paint"]
+            print(f"  plain_paint: {median / 1e6:.2f} M (runs {low / 1e6:.2f} to {high / 1e6:.2f} M)",
+                  flush=True)
     finally:
         xvfb.close()
 
@@ -377,6 +386,17 @@ def main():
         lines.append(f"| instructions to end of first paint, callgrind (millions) | {o / 1e6:.1f} | "
                      f"{l / 1e6:.1f} | {o / l:.2f} | {f / 1e6:.1f} | {o / f:.2f} |")
     summary_table = "\n".join(lines)
+    plain_note = ""
+    if instructions:
+        o, l, p = (instructions[n][0] for n in ("orbilo_paint", "floor_label_paint", "plain_paint"))
+        plain_note = (
+            f"The same 37 controls built the plainest way (same kinds, places, texts and fonts; "
+            f"no pictures, colours, tooltips, pointers, accessible names, key filters, shortcuts "
+            f"or selectable results; `orbilo_floor_first_paint --plain`): {p / 1e6:.1f} M "
+            f"instructions to the end of the first paint ({p / l:.2f} × one label). "
+            f"Orbilo ÷ these plain controls: **{o / p:.2f}**. "
+            f"(runs {instructions['plain_paint'][1] / 1e6:.2f} to "
+            f"{instructions['plain_paint'][2] / 1e6:.2f} M)")
 
     per_round = ["| round | Orbilo ms | one label ms | floor ms | ratio | Orbilo RSS MiB | "
                  "one label RSS MiB | floor RSS MiB | ratio |"
@@ -432,6 +452,9 @@ def main():
 
     print()
     print(summary_table)
+    if plain_note:
+        print()
+        print(plain_note)
     print()
     print("Largest differences in resident memory by mapping (medians of the rounds):")
     print(memory_table)
@@ -473,7 +496,9 @@ def main():
                 f"{args.settle_ms} ms after that. The reference is a fixed 348x369 window "
                 f"with one label; the floor is the same window empty. Ratios are the medians "
                 f"of the per-round ratios.{callgrind_note}\n\n"
-                f"{summary_table}\n\n![Per-round start-up times]({svg_link})\n\n"
+                f"{summary_table}\n\n"
+                + (f"{plain_note}\n\n" if plain_note else "")
+                + f"![Per-round start-up times]({svg_link})\n\n"
                 f"Per round (the order of the three rotates; ratios Orbilo ÷ one label):\n\n"
                 f"{per_round_table}\n\n"
                 f"Largest differences in resident memory by mapping (medians of the rounds):\n\n"
