@@ -43,7 +43,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 
 def parse_args():
@@ -276,6 +275,37 @@ def nice_step(raw):
 WHO = [("orbilo", "Orbilo"), ("floor_label", "one label"), ("floor", "floor")]
 
 
+# The measures every start-up summary shows: title, key of a launch's result,
+# and how a value is written.
+SUMMARY = [
+    ("exec to mapped window (ms)", "map_ms", fmt),
+    ("CPU time, user + system (ms)", "cpu_ms", fmt),
+    ("resident memory, VmRSS (MiB)", "rss_kb", lambda v: fmt(mib(v))),
+    ("proportional share, PSS (MiB)", "pss_kb", lambda v: fmt(mib(v))),
+    ("private memory, USS (MiB)", "uss_kb", lambda v: fmt(mib(v))),
+]
+
+
+def summary_lines(rounds, subject, measures):
+    """The summary table's lines: per measure the medians of the rounds for
+    the subject ("orbilo"), the one-label window and the floor, and the medians
+    of the per-round ratios against the two."""
+    def med(name, key):
+        return statistics.median(r[name][key] for r in rounds)
+
+    def med_ratio(key, a, b):
+        return statistics.median(r[a][key] / r[b][key] for r in rounds)
+
+    lines = [f"| median of the rounds | {subject} | one label (reference) | {subject} ÷ one label | "
+             f"floor (empty) | {subject} ÷ floor |",
+             "|---|---:|---:|---:|---:|---:|"]
+    for title, key, show in measures:
+        lines.append(f"| {title} | {show(med('orbilo', key))} | {show(med('floor_label', key))} | "
+                     f"{med_ratio(key, 'orbilo', 'floor_label'):.2f} | "
+                     f"{show(med('floor', key))} | {med_ratio(key, 'orbilo', 'floor'):.2f} |")
+    return lines
+
+
 def rotated(items, r):
     r %= len(items)
     return items[r:] + items[:r]
@@ -356,25 +386,13 @@ def main():
     def med_ratio(key, a, b):
         return statistics.median(r[a][key] / r[b][key] for r in rounds)
 
-    summary = [
-        ("exec to mapped window (ms)", "map_ms", fmt),
-        ("CPU time, user + system (ms)", "cpu_ms", fmt),
-        ("resident memory, VmRSS (MiB)", "rss_kb", lambda v: fmt(mib(v))),
-        ("proportional share, PSS (MiB)", "pss_kb", lambda v: fmt(mib(v))),
-        ("private memory, USS (MiB)", "uss_kb", lambda v: fmt(mib(v))),
+    lines = summary_lines(rounds, "Orbilo", SUMMARY + [
         ("anonymous resident memory (MiB)", "anon_kb", lambda v: fmt(mib(v))),
         ("file-backed resident memory (MiB)", "file_kb", lambda v: fmt(mib(v))),
         ("page faults (minor)", "minflt", lambda v: f"{v:.0f}"),
         ("threads", "threads", lambda v: f"{v:.0f}"),
         ("shared objects loaded", "libs", lambda v: f"{v:.0f}"),
-    ]
-    lines = ["| median of the rounds | Orbilo | one label (reference) | Orbilo ÷ one label | "
-             "floor (empty) | Orbilo ÷ floor |",
-             "|---|---:|---:|---:|---:|---:|"]
-    for title, key, show in summary:
-        lines.append(f"| {title} | {show(med('orbilo', key))} | {show(med('floor_label', key))} | "
-                     f"{med_ratio(key, 'orbilo', 'floor_label'):.2f} | "
-                     f"{show(med('floor', key))} | {med_ratio(key, 'orbilo', 'floor'):.2f} |")
+    ])
     if first_paint:
         lines.append(f"| exec to end of first paint (ms) | {fmt(med('orbilo_paint', 'paint_ms'))} | "
                      f"{fmt(med('floor_label_paint', 'paint_ms'))} | "

@@ -19,13 +19,12 @@ median of the per-round ratios.
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from startup import Xvfb, fmt, launch, mib, rotated  # noqa: E402
+from startup import SUMMARY, Xvfb, fmt, launch, mib, rotated, summary_lines  # noqa: E402
 
 WHO = [("orbilo", "orbilo.exe"), ("floor_label", "one label"), ("floor", "floor")]
 
@@ -95,26 +94,7 @@ def main():
         xvfb.close()
         shutil.rmtree(work, ignore_errors=True)
 
-    def med(name, key):
-        return statistics.median(r[name][key] for r in rounds)
-
-    def med_ratio(key, a, b):
-        return statistics.median(r[a][key] / r[b][key] for r in rounds)
-
-    summary = [
-        ("exec to mapped window (ms)", "map_ms", fmt),
-        ("CPU time, user + system (ms)", "cpu_ms", fmt),
-        ("resident memory, VmRSS (MiB)", "rss_kb", lambda v: fmt(mib(v))),
-        ("proportional share, PSS (MiB)", "pss_kb", lambda v: fmt(mib(v))),
-        ("private memory, USS (MiB)", "uss_kb", lambda v: fmt(mib(v))),
-    ]
-    lines = ["| median of the rounds | orbilo.exe | one label (reference) | orbilo.exe ÷ one label | "
-             "floor (empty) | orbilo.exe ÷ floor |",
-             "|---|---:|---:|---:|---:|---:|"]
-    for title, key, show in summary:
-        lines.append(f"| {title} | {show(med('orbilo', key))} | {show(med('floor_label', key))} | "
-                     f"{med_ratio(key, 'orbilo', 'floor_label'):.2f} | "
-                     f"{show(med('floor', key))} | {med_ratio(key, 'orbilo', 'floor'):.2f} |")
+    lines = summary_lines(rounds, "orbilo.exe", SUMMARY)
     table = "\n".join(lines)
     per_round = ["| round | orbilo.exe ms | one label ms | floor ms | ratio | orbilo.exe RSS MiB | "
                  "one label RSS MiB | floor RSS MiB | ratio |",
