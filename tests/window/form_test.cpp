@@ -652,7 +652,7 @@ class FormTest : public QObject {
       const QColor highlight = scheme.color(QPalette::Highlight);
       for (const char* name : framed) {
         QWidget* w = Get(name);
-        Get("Label1")->setFocus();  // nothing of these, and nothing near
+        // The focus on another field, away from this one.
         Get(name == QLatin1String("ZMin") ? "ZSec" : "ZMin")->setFocus();
         const double without = EdgeShare(w, 2, highlight);
         w->setFocus();
