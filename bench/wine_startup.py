@@ -59,7 +59,7 @@ def main():
     work = tempfile.mkdtemp(prefix="orbilo-wine-startup-")
     xvfb = Xvfb()
     env = dict(os.environ, DISPLAY=xvfb.display, WINEPREFIX=os.path.join(work, "prefix"),
-               WINEARCH="win64", WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+               WINEARCH="win64", WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
     env["PATH"] = env.get("PATH", "") + ":/usr/lib/wine"
     env.pop("WAYLAND_DISPLAY", None)
     programs = [(name, ["wine64", getattr(args, name)]) for name, _ in WHO]

@@ -36,11 +36,17 @@ build() {
   ls build/windows/package/orbilo-*-setup.exe build/windows/package/orbilo-*-windows-x64.zip
 }
 
+# Every Wine run here leaves the user's desktop alone: no Mono or Gecko
+# installer, and Wine's menu builder off, which would otherwise write menu
+# entries, file associations and icons into the home folder
+# (~/.local/share/applications, ~/.config/menus, the hicolor icons).
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
 # A Wine prefix of its own in `$1`, with Wine's own fonts in its Windows fonts
 # folder (a new prefix has none there, and Qt would then fall back to a serif
 # face instead of "MS Sans Serif").
 new_prefix() {
-  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX=$1 WINEARCH=win64
   rm -rf "$WINEPREFIX"
   wine64 wineboot --init >/dev/null 2>&1
   wineserver --wait
@@ -63,25 +69,41 @@ start_display() {
 # Wine's loader and server are not on the PATH in Debian's packages.
 export PATH="$PATH:/usr/lib/wine"
 
+# What Wine's menu builder would write into the home folder, file by file
+# with size and time: the same before and after a run of the Windows tests.
+desktop_files() {
+  local data=${XDG_DATA_HOME:-$HOME/.local/share} config=${XDG_CONFIG_HOME:-$HOME/.config}
+  find "$data/applications" "$data/desktop-directories" "$data/icons" "$data/mime" \
+    "$config/menus" -printf '%p %s %T@\n' 2>/dev/null | sort
+}
+
 case "${1:-}" in
   build)
     build
     ;;
   test)
     build
+    home_before=$(desktop_files)
     start_display "$PWD/build/windows/wine"
     # Wine's server and background services outlive the program that starts
     # them: start them here, away from the output ctest waits on.
     wineserver --persistent >/dev/null 2>&1
     wine64 cmd /c exit >/dev/null 2>&1
     ctest --preset windows
+    wineserver -k 2>/dev/null || true
+    if [ "$(desktop_files)" != "$home_before" ]; then
+      echo "FAIL: the Windows tests changed the desktop's files in the home folder:" >&2
+      diff <(echo "$home_before") <(desktop_files) >&2 || true
+      exit 1
+    fi
+    echo "the home folder's menus, icons and file types are as they were"
     ;;
   run)
     shift
     build
     # A prefix of its own, made once, with the fonts the program looks for.
     if [ -d build/windows/wine-run ]; then
-      export WINEPREFIX=$PWD/build/windows/wine-run WINEDEBUG=-all
+      export WINEPREFIX=$PWD/build/windows/wine-run
     else
       new_prefix "$PWD/build/windows/wine-run"
     fi
