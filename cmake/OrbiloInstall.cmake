@@ -38,14 +38,29 @@ else()
   set(orbilo_make_icons_program orbilo_make_icons)
 endif()
 
+# The Windows icon's 256-pixel picture, for Windows' large views, is the
+# scalable drawing rendered by librsvg, as the desktop renders it.
+find_program(ORBILO_RSVG_CONVERT rsvg-convert REQUIRED)
+set(ORBILO_ICON_256_PNG "${ORBILO_ICON_DIR}/svg-256.png")
+add_custom_command(
+  OUTPUT "${ORBILO_ICON_256_PNG}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${ORBILO_ICON_DIR}"
+  COMMAND ${ORBILO_RSVG_CONVERT} --width 256 --height 256 "${ORBILO_ICON_SVG}"
+          -o "${ORBILO_ICON_256_PNG}"
+  DEPENDS "${ORBILO_ICON_SVG}"
+  COMMENT "Rendering Orbilo's scalable icon at 256 pixels"
+  VERBATIM)
+
 set(orbilo_icon_files "")
 foreach(size IN LISTS ORBILO_ICON_SIZES)
   list(APPEND orbilo_icon_files "${ORBILO_ICON_DIR}/${size}.png")
 endforeach()
 add_custom_command(
   OUTPUT ${orbilo_icon_files} "${ORBILO_ICO_FILE}"
-  COMMAND ${orbilo_make_icons_program} "${ORBILO_ICON_XPM}" "${ORBILO_ICON_16_XPM}" "${ORBILO_ICON_DIR}"
+  COMMAND ${orbilo_make_icons_program} "${ORBILO_ICON_XPM}" "${ORBILO_ICON_16_XPM}"
+          "${ORBILO_ICON_256_PNG}" "${ORBILO_ICON_DIR}"
   DEPENDS ${orbilo_make_icons_program} "${ORBILO_ICON_XPM}" "${ORBILO_ICON_16_XPM}"
+          "${ORBILO_ICON_256_PNG}"
   COMMENT "Drawing Orbilo's icons"
   VERBATIM)
 add_custom_target(orbilo_icons ALL DEPENDS ${orbilo_icon_files} "${ORBILO_ICO_FILE}")

@@ -1,15 +1,18 @@
 // Draws Orbilo's icons at build time from the XPM pictures, so that no binary
 // picture is kept in the sources:
 //
-//   orbilo_make_icons <icon.xpm> <icon-16.xpm> <folder>
+//   orbilo_make_icons <icon.xpm> <icon-16.xpm> <icon-256.png> <folder>
 //
 // writes into <folder> the PNG files 16.png, 32.png and 48.png for the
-// desktop's icon theme, and orbilo.ico (the same three sizes) for the Windows
-// program. The 32x32 picture is enlarged by nearest neighbour, never blurred:
-// 48 doubles every second pixel. 16 is drawn by hand in its own XPM
-// (packaging/), since keeping every second pixel breaks the picture's thin
-// lines. Larger sizes come from the scalable drawing of the same design
-// (packaging/icons/).
+// desktop's icon theme, and orbilo.ico for the Windows program: the same
+// three sizes, and 256 pixels for Windows' large views. The 32x32 picture is
+// enlarged by nearest neighbour, never blurred: 48 doubles every second pixel.
+// 16 is drawn by hand in its own XPM (packaging/), since keeping every second
+// pixel breaks the picture's thin lines. Larger sizes come from the scalable
+// drawing of the same design (packaging/icons/): <icon-256.png> is that
+// drawing rendered at 256 pixels, kept in the .ico file as a PNG picture, as
+// Windows keeps its large icons.
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -99,10 +102,25 @@ QByteArray IconBitmap(const QImage& image) {
   return out;
 }
 
-// An .ico file: its directory, then one bitmap for each picture.
+// A picture of 256 pixels as an .ico file holds it: a PNG file.
+QByteArray IconPng(const QImage& image) {
+  QByteArray out;
+  {
+    QBuffer buffer(&out);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
+  }
+  return out;
+}
+
+// An .ico file: its directory, then each picture, as a bitmap or, at 256
+// pixels, as a PNG file.
 QByteArray IconFile(const std::vector<QImage>& images) {
   std::vector<QByteArray> bitmaps;
-  for (const QImage& image : images) bitmaps.push_back(IconBitmap(image));
+  for (const QImage& image : images)
+    bitmaps.push_back(image.width() >= 256 ? IconPng(image) : IconBitmap(image));
+  for (const QByteArray& bitmap : bitmaps) {
+    if (bitmap.isEmpty()) return {};
+  }
   QByteArray out;
   Put16(out, 0);  // reserved
   Put16(out, 1);  // an icon, not a cursor
@@ -133,8 +151,9 @@ bool Write(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <icon.xpm> <icon-16.xpm> <folder>\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s <icon.xpm> <icon-16.xpm> <icon-256.png> <folder>\n",
+                 argv[0]);
     return 2;
   }
   const QImage icon = Load(QString::fromLocal8Bit(argv[1]));
@@ -147,9 +166,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: not a 16x16 XPM picture\n", argv[2]);
     return 1;
   }
-  const QDir folder(QString::fromLocal8Bit(argv[3]));
+  QImage large(QString::fromLocal8Bit(argv[3]), "PNG");
+  if (large.isNull() || large.size() != QSize(256, 256) || !large.hasAlphaChannel()) {
+    std::fprintf(stderr, "%s: not a 256x256 PNG picture with transparency\n", argv[3]);
+    return 1;
+  }
+  large = large.convertToFormat(QImage::Format_ARGB32);
+  const QDir folder(QString::fromLocal8Bit(argv[4]));
   if (!folder.mkpath(QStringLiteral("."))) {
-    std::fprintf(stderr, "%s: cannot make the folder\n", argv[3]);
+    std::fprintf(stderr, "%s: cannot make the folder\n", argv[4]);
     return 1;
   }
 
@@ -166,7 +191,9 @@ int main(int argc, char** argv) {
     }
   }
   const QString ico = folder.filePath(QStringLiteral("orbilo.ico"));
-  if (!Write(ico, IconFile({pictures[0].second, pictures[1].second, pictures[2].second}))) {
+  const QByteArray iconFile =
+      IconFile({pictures[0].second, pictures[1].second, pictures[2].second, large});
+  if (iconFile.isEmpty() || !Write(ico, iconFile)) {
     std::fprintf(stderr, "%s: cannot write\n", qPrintable(ico));
     return 1;
   }

@@ -3,7 +3,9 @@
 # when all are present. Usage: scripts/deps.sh run|package|test|bench|windows
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+# The build renders the scalable icon with librsvg (the Windows icon's large
+# picture).
+run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core librsvg2-bin)
 package_packages=("${run_packages[@]}" dpkg-dev file)
 # The tests add, among others, AT-SPI's bus, its Python binding and a D-Bus
 # session bus for the screen-reader test.
@@ -12,10 +14,11 @@ test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-util
   qt6-translations-l10n weston qt6-wayland lintian librsvg2-bin at-spi2-core python3-pyatspi
   dbus-daemon dbus-bin)
 # The Windows build: mingw-w64, Debian's Qt source (apt-get source needs
-# dpkg-dev), Qt's translations, GoogleTest's sources; Wine on Xvfb, NSIS.
+# dpkg-dev), Qt's translations, GoogleTest's sources; Wine on Xvfb, NSIS;
+# Python for the checks of the programs' version information.
 windows_packages=("${run_packages[@]}" dpkg-dev g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 qt6-translations-l10n googletest wine64 fonts-wine nsis zip
-  unzip xvfb xauth xdotool x11-utils xclip)
+  unzip xvfb xauth xdotool x11-utils xclip python3)
 bench_packages=("${run_packages[@]}" libbenchmark-dev libx11-dev xvfb python3 valgrind
   qt6-base-private-dev)
 

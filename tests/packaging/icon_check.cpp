@@ -11,7 +11,8 @@
 //     of the XPM overlap by at least 80 % of their union, and every such
 //     pixel is the XPM's blue.
 //   icon_check ico <icon.xpm> <icon-16.xpm> <orbilo.ico>
-//     the Windows icon holds the 16, 32 and 48 pixel pictures, the same.
+//     the Windows icon holds the 16, 32 and 48 pixel pictures, the same, and a
+//     256 pixel picture that looks like the XPM picture (as `like`).
 //   icon_check ascii <picture>
 //     prints a picture as text ('#' opaque, '.' transparent), to look at.
 //
@@ -120,48 +121,11 @@ int Png(const QString& xpm, const QString& xpm16, const QString& folder, const Q
   return failures == 0 ? 0 : 1;
 }
 
-int Ico(const QString& xpm, const QString& xpm16, const QString& ico) {
-  const QImage icon = Load(xpm);
-  const QImage icon16 = Load(xpm16);
-  if (!CheckPicture(xpm, icon, 32) || !CheckPicture(xpm16, icon16, 16)) return 1;
-  QImageReader reader(ico, "ico");
-  if (!reader.canRead()) {
-    Fail(ico + QStringLiteral(": not readable as an icon: ") + reader.errorString());
-    return 1;
-  }
-  std::map<int, QImage> found;
-  const int count = reader.imageCount();
-  for (int i = 0; i < count; ++i) {
-    if (!reader.jumpToImage(i)) break;
-    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull()) {
-      Fail(QStringLiteral("%1: picture %2 unreadable").arg(ico).arg(i));
-      continue;
-    }
-    found[image.width()] = image;
-  }
-  if (count != 3 || found.size() != 3) {
-    Fail(QStringLiteral("%1: %2 pictures, expected 16, 32 and 48 pixels").arg(ico).arg(count));
-  }
-  for (const int size : {16, 32, 48}) {
-    const QString name = QStringLiteral("%1 (%2 px)").arg(ico).arg(size);
-    const auto it = found.find(size);
-    if (it == found.end()) {
-      Fail(name + QStringLiteral(": missing"));
-      continue;
-    }
-    CheckNearest(name, it->second, size == 16 ? icon16 : icon, size);
-  }
-  return failures == 0 ? 0 : 1;
-}
-
-int Like(const QString& path, const QString& xpm) {
-  const QImage icon = Load(xpm);
-  QImage image = Load(path);
-  if (!CheckPicture(xpm, icon, 32)) return 1;
+// `image`, named `path`, looks like the 32x32 XPM picture `icon` (see `like`).
+void CheckLike(const QString& path, QImage image, const QImage& icon) {
   if (image.isNull() || image.width() != image.height() || image.width() < 32) {
     Fail(path + QStringLiteral(": not a square picture of 32 pixels or more"));
-    return 1;
+    return;
   }
   // Each 32x32 pixel is the average of the square of pixels it covers.
   image = image.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -192,6 +156,53 @@ int Like(const QString& path, const QString& xpm) {
              .arg(either));
   }
   std::printf("%s: %d of %d pixels shared with the XPM picture\n", qPrintable(path), both, either);
+}
+
+int Ico(const QString& xpm, const QString& xpm16, const QString& ico) {
+  const QImage icon = Load(xpm);
+  const QImage icon16 = Load(xpm16);
+  if (!CheckPicture(xpm, icon, 32) || !CheckPicture(xpm16, icon16, 16)) return 1;
+  QImageReader reader(ico, "ico");
+  if (!reader.canRead()) {
+    Fail(ico + QStringLiteral(": not readable as an icon: ") + reader.errorString());
+    return 1;
+  }
+  std::map<int, QImage> found;
+  const int count = reader.imageCount();
+  for (int i = 0; i < count; ++i) {
+    if (!reader.jumpToImage(i)) break;
+    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) {
+      Fail(QStringLiteral("%1: picture %2 unreadable").arg(ico).arg(i));
+      continue;
+    }
+    found[image.width()] = image;
+  }
+  if (count != 4 || found.size() != 4) {
+    Fail(QStringLiteral("%1: %2 pictures, expected 16, 32, 48 and 256 pixels").arg(ico).arg(count));
+  }
+  for (const int size : {16, 32, 48}) {
+    const QString name = QStringLiteral("%1 (%2 px)").arg(ico).arg(size);
+    const auto it = found.find(size);
+    if (it == found.end()) {
+      Fail(name + QStringLiteral(": missing"));
+      continue;
+    }
+    CheckNearest(name, it->second, size == 16 ? icon16 : icon, size);
+  }
+  const auto large = found.find(256);
+  if (large == found.end()) {
+    Fail(ico + QStringLiteral(": no 256 px picture"));
+  } else {
+    CheckLike(ico + QStringLiteral(" (256 px)"), large->second, icon);
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+int Like(const QString& path, const QString& xpm) {
+  const QImage icon = Load(xpm);
+  if (!CheckPicture(xpm, icon, 32)) return 1;
+  CheckLike(path, Load(path), icon);
   return failures == 0 ? 0 : 1;
 }
 

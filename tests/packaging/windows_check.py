@@ -8,7 +8,7 @@
       Windows Vista, 7, 8, 8.1 and 10 as supported systems.
   windows_check.py res <orbilo.res> <orbilo.manifest> <orbilo.ico> <version>
       The compiled resources hold the manifest as RT_MANIFEST 1 byte for byte,
-      the icon's three pictures as they are in the .ico file, and version
+      the icon's four pictures as they are in the .ico file, and version
       information with the project's version.
 
 Prints every fault and exits 1 when there is one.
@@ -157,8 +157,10 @@ def check_res(res_path, manifest_path, ico_path, version):
         fault("RT_MANIFEST 1 differs from the manifest file")
 
     pictures = read_ico(ico_path)
-    if sorted(pictures) != [(16, 16), (32, 32), (48, 48)]:
-        fault(f"{ico_path}: pictures {sorted(pictures)}, expected 16, 32 and 48 pixels")
+    if sorted(pictures) != [(16, 16), (32, 32), (48, 48), (256, 256)]:
+        fault(f"{ico_path}: pictures {sorted(pictures)}, expected 16, 32, 48 and 256 pixels")
+    if not pictures.get((256, 256), b"").startswith(b"\x89PNG\r\n\x1a\n"):
+        fault(f"{ico_path}: the 256 pixel picture is not kept as PNG, as Windows expects")
     icons = {r[1]: r[3] for r in find(RT_ICON)}
     groups = find(RT_GROUP_ICON)
     if len(groups) != 1:
