@@ -10,6 +10,10 @@
       The compiled resources hold the manifest as RT_MANIFEST 1 byte for byte,
       the icon's four pictures as they are in the .ico file, and version
       information with the project's version.
+  windows_check.py version <file.exe> <version> program|setup
+      The Windows program (orbilo.exe) or the setup program carries its own
+      version information: the project's version, Orbilo's names, the
+      licence, and its own description and file name, in Dutch.
 
 Prints every fault and exits 1 when there is one.
 """
@@ -180,7 +184,30 @@ def check_res(res_path, manifest_path, ico_path, version):
         if found != set(pictures):
             fault(f"icon group holds {sorted(found)}, the .ico file {sorted(pictures)}")
 
-    versions = find(RT_VERSION)
+    check_version(find(RT_VERSION), version, PROGRAM_STRINGS)
+
+
+# The texts every version resource of Orbilo's holds, and those of the program
+# and of the setup program.
+COMMON_STRINGS = {
+    "ProductName": "Orbilo",
+    "CompanyName": "Het Orbilo-team",
+    "LegalCopyright": "Copyright (C) 2026 Het Orbilo-team; GPL-3.0-or-later",
+    "Comments": "Vrije software onder de GNU General Public License, versie 3 of later "
+                "(GPL-3.0-or-later)",
+}
+PROGRAM_STRINGS = dict(COMMON_STRINGS, FileDescription="Orbilo, rekenhulp voor astrologen",
+                       OriginalFilename="orbilo.exe")
+
+
+def setup_strings(version):
+    return dict(COMMON_STRINGS, FileDescription=f"Orbilo {version} installeren",
+                OriginalFilename=f"orbilo-{version}-setup.exe")
+
+
+def check_version(versions, version, strings):
+    """One version resource, with `version` as its numbers and texts, and the
+    texts `strings`, in a Dutch (Netherlands) string table."""
     if len(versions) != 1:
         fault(f"{len(versions)} version resources, expected 1")
     for _, _, _, info in versions:
@@ -193,11 +220,10 @@ def check_res(res_path, manifest_path, ico_path, version):
         wanted_ms, wanted_ls = (parts[0] << 16) | parts[1], (parts[2] << 16) | parts[3]
         if (file_ms, file_ls, product_ms, product_ls) != (wanted_ms, wanted_ls) * 2:
             fault(f"fixed version {file_ms:#x}.{file_ls:#x}, expected {wanted_ms:#x}.{wanted_ls:#x}")
-        for key, value in (("ProductVersion", version), ("FileVersion", version),
-                           ("ProductName", "Orbilo"), ("OriginalFilename", "orbilo.exe"),
-                           ("LegalCopyright", "Copyright (C) 2026 Het Orbilo-team; GPL-3.0-or-later"),
-                           ("Comments", "Vrije software onder de GNU General Public License, "
-                                        "versie 3 of later (GPL-3.0-or-later)")):
+        if info.find("041304".encode("utf-16-le")) < 0:
+            fault("version resource without a Dutch (Netherlands) string table")
+        wanted = dict(strings, ProductVersion=version, FileVersion=version)
+        for key, value in wanted.items():
             entry = (key + "\0").encode("utf-16-le")
             at = info.find(entry)
             if at < 0:
@@ -209,11 +235,69 @@ def check_res(res_path, manifest_path, ico_path, version):
                 fault(f"version resource {key} is not {value!r}")
 
 
+def read_pe_resources(path):
+    """The resources of a Windows program (PE32 or PE32+) as (type, name,
+    language, data), read from its resource directory."""
+    data = open(path, "rb").read()
+    if data[:2] != b"MZ":
+        fault(f"{path}: not a Windows program")
+        return []
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[pe:pe + 4] != b"PE\0\0":
+        fault(f"{path}: no PE header")
+        return []
+    sections, optional_size = struct.unpack_from("<H", data, pe + 6)[0], \
+        struct.unpack_from("<H", data, pe + 20)[0]
+    optional = pe + 24
+    magic = struct.unpack_from("<H", data, optional)[0]
+    directories = optional + (112 if magic == 0x20B else 96)
+    rsrc_rva, rsrc_size = struct.unpack_from("<II", data, directories + 8 * 2)
+    if rsrc_rva == 0 or rsrc_size == 0:
+        return []
+    table = optional + optional_size
+
+    def offset(rva):
+        for i in range(sections):
+            size, address, raw_size, raw = struct.unpack_from("<IIII", data, table + 40 * i + 8)
+            if address <= rva < address + max(size, raw_size):
+                return raw + rva - address
+        raise ValueError(f"address {rva:#x} in no section")
+
+    base = offset(rsrc_rva)
+
+    def entries(at):
+        named, numbered = struct.unpack_from("<HH", data, base + at + 12)
+        for i in range(named + numbered):
+            ident, target = struct.unpack_from("<II", data, base + at + 16 + 8 * i)
+            if ident & 0x80000000:
+                name_at = base + (ident & 0x7FFFFFFF)
+                length = struct.unpack_from("<H", data, name_at)[0]
+                ident = data[name_at + 2:name_at + 2 + 2 * length].decode("utf-16-le")
+            yield ident, target
+
+    resources = []
+    for kind, kinds in entries(0):
+        for name, names in entries(kinds & 0x7FFFFFFF):
+            for language, leaf in entries(names & 0x7FFFFFFF):
+                rva, size = struct.unpack_from("<II", data, base + leaf)
+                start = offset(rva)
+                resources.append((kind, name, language, data[start:start + size]))
+    return resources
+
+
+def check_program_version(path, version, which):
+    """The version information of the built program or of the setup program."""
+    strings = PROGRAM_STRINGS if which == "program" else setup_strings(version)
+    check_version([r for r in read_pe_resources(path) if r[0] == RT_VERSION], version, strings)
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "manifest":
         check_manifest(argv[2])
     elif len(argv) == 6 and argv[1] == "res":
         check_res(*argv[2:])
+    elif len(argv) == 5 and argv[1] == "version" and argv[4] in ("program", "setup"):
+        check_program_version(*argv[2:])
     else:
         print(__doc__, file=sys.stderr)
         return 2

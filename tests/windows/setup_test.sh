@@ -1,45 +1,89 @@
 #!/usr/bin/env bash
-# The setup program installs Orbilo silently into a fresh Wine prefix: the
-# program under Program Files, a Start-menu entry, an uninstaller listed with
-# the installed programs. The installed program starts and ends with exit code
-# 0; the uninstaller removes it all again. The zip file holds the program
-# alone, the same file that the setup installs.
+# The setup program and the zip file, checked in a fresh Wine prefix:
+# - the zip holds the program and its licence, LICENSE.txt (LICENSE with
+#   Windows' line ends); the setup program and the program carry their own
+#   version information;
+# - installed silently, the program and the licence land under Program Files
+#   beside the uninstaller, the Start menu gets Orbilo and the Dutch
+#   "Orbilo verwijderen", and the entry among the installed programs has its
+#   location, its size and no Modify or Repair (numbers, as Windows reads
+#   them); the installed program starts and ends with exit code 0;
+# - the uninstaller removes it all again, and the registry holds no trace of
+#   Orbilo, as before the install;
+# - installed by hand in Dutch, page by page: the licence page shows the
+#   GPL whole after a note, with the Next button instead of "I Agree", and
+#   the finish page offers "Orbilo starten", which starts Orbilo.
 # Usage: setup_test.sh <setup.exe> <zip> <orbilo.exe of the build>
+#          <setup_pages.exe> <windows_check.py> <LICENSE> <version>
 set -euo pipefail
 setup=$1
 zip=$2
 built=$3
+setup_pages=$4
+windows_check=$5
+licence=$6
+version=$7
 # shellcheck source=../lib/x11.sh
 source "$(dirname "$0")/../lib/x11.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X server in DISPLAY (scripts/windows.sh test)"
 [ -f "$setup" ] || fail "no setup program $setup: run cpack in the build folder first"
 [ -f "$zip" ] || fail "no zip file $zip: run cpack in the build folder first"
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export PATH="$PATH:/usr/lib/wine"
 trap 'wineserver -k 2>/dev/null || true; kill "${app:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-[ "$(unzip -Z1 "$zip")" = "orbilo.exe" ] || fail "the zip file holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
+[ "$(unzip -Z1 "$zip" | sort)" = "$(printf 'LICENSE.txt\norbilo.exe')" ] ||
+  fail "the zip file holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
 unzip -q "$zip" -d "$work/unzipped"
+[ "$(tr -d '\r' <"$work/unzipped/LICENSE.txt")" = "$(cat "$licence")" ] ||
+  fail "LICENSE.txt is not the text of LICENSE"
+[ "$(grep -c $'\r$' "$work/unzipped/LICENSE.txt")" = "$(grep -c '' "$licence")" ] ||
+  fail "LICENSE.txt has lines without Windows' line end"
+python3 "$windows_check" version "$setup" "$version" setup || fail "the setup's version information"
+python3 "$windows_check" version "$work/unzipped/orbilo.exe" "$version" program ||
+  fail "the program's version information"
+
+# Every line of the prefix's registry that names Orbilo (the files are
+# current once the Wine server has ended).
+registry_traces() {
+  wineserver --wait
+  grep -i -h 'orbilo' "$WINEPREFIX"/*.reg || true
+}
 
 wine64 wineboot --init >/dev/null 2>&1
 wineserver --wait
+[ -z "$(registry_traces)" ] || fail "a fresh prefix names Orbilo: $(registry_traces)"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orbilo'
 folder="$WINEPREFIX/drive_c/Program Files/Orbilo"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Orbilo"
 
 wine64 "$setup" /S >"$work/setup.log" 2>&1 || fail "the setup ended with code $?"
 wineserver --wait
-[ -f "$folder/orbilo.exe" ] || fail "no orbilo.exe under Program Files: $(ls -R "$WINEPREFIX/drive_c/Program Files")"
-[ -f "$folder/Uninstall.exe" ] || fail "no uninstaller beside the program"
-[ "$(ls "$folder")" = "$(printf 'Uninstall.exe\norbilo.exe')" ] || fail "installed: $(ls "$folder")"
+[ "$(ls "$folder")" = "$(printf 'LICENSE.txt\nUninstall.exe\norbilo.exe')" ] ||
+  fail "installed: $(ls "$folder")"
 cmp -s "$folder/orbilo.exe" "$work/unzipped/orbilo.exe" || fail "the zip's program differs from the installed one"
+cmp -s "$folder/LICENSE.txt" "$work/unzipped/LICENSE.txt" || fail "the zip's licence differs from the installed one"
 # Stripped for the packages: the same sections as the build's program.
 [ "$(stat -c %s "$folder/orbilo.exe")" -le "$(stat -c %s "$built")" ] || fail "the installed program is larger than the built one"
-link=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Orbilo/Orbilo.lnk' -print -quit)
-[ -n "$link" ] || fail "no Start-menu entry Orbilo"
+[ "$(ls "$menu")" = "$(printf 'Orbilo verwijderen.lnk\nOrbilo.lnk')" ] ||
+  fail "the Start-menu folder holds: $(ls "$menu" | tr '\n' ' ')"
+
 entry=$(wine64 reg query "$uninstall_key" 2>/dev/null | tr -d '\r') || fail "not listed with the installed programs"
-grep -q 'DisplayName.*Orbilo 2\.0' <<<"$entry" || fail "listed as: $entry"
-grep -qi 'UninstallString.*Orbilo\\Uninstall\.exe' <<<"$entry" || fail "uninstall entry: $entry"
-grep -qi 'DisplayIcon.*orbilo\.exe' <<<"$entry" || fail "no icon for the entry: $entry"
+value() {  # <name> <type>: the value's data, when it has that type
+  awk -v name="$1" -v type="$2" '$1 == name && $2 == type { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' <<<"$entry"
+}
+[ "$(value DisplayName REG_SZ)" = "Orbilo $version" ] || fail "listed as: $entry"
+[ "$(value UninstallString REG_SZ)" = '"C:\Program Files\Orbilo\Uninstall.exe"' ] || fail "uninstall entry: $entry"
+[ "$(value DisplayIcon REG_SZ)" = 'C:\Program Files\Orbilo\orbilo.exe' ] || fail "no icon for the entry: $entry"
+[ "$(value InstallLocation REG_SZ)" = 'C:\Program Files\Orbilo' ] || fail "no install location: $entry"
+[ "$(value NoModify REG_DWORD)" = 0x1 ] && [ "$(value NoRepair REG_DWORD)" = 0x1 ] ||
+  fail "NoModify and NoRepair are not the number 1: $entry"
+size=$(value EstimatedSize REG_DWORD)
+[ -n "$size" ] || fail "no estimated size: $entry"
+kib=$(($(cat "$folder"/* | wc -c) / 1024))
+[ $((size)) -ge $((kib - 1)) ] && [ $((size)) -le $((kib + 1)) ] ||
+  fail "estimated size $((size)) KiB, the installed files take $kib KiB"
 
 # The installed program, started as the Start-menu entry starts it.
 (cd "$folder" && exec wine64 'C:\Program Files\Orbilo\orbilo.exe') >"$work/orbilo.log" 2>&1 &
@@ -52,6 +96,44 @@ exit_through_button
 wine64 "$folder/Uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller ended with code $?"
 wineserver --wait
 [ ! -e "$folder" ] || fail "left behind: $(ls -A "$folder")"
-[ ! -e "$link" ] || fail "the Start-menu entry is left behind"
-wine64 reg query "$uninstall_key" >/dev/null 2>&1 && fail "still listed with the installed programs"
+[ ! -e "$menu" ] || fail "the Start-menu folder is left behind: $(ls -A "$menu")"
+[ -z "$(registry_traces)" ] || fail "the registry still names Orbilo: $(registry_traces)"
+
+# By hand, in Dutch: every page as the user sees it, Next on each, and Finish
+# with "Orbilo starten" left ticked.
+mkdir "$work/pages"
+LC_ALL=nl_NL.UTF-8 wine64 "$setup_pages" "$(wine64 winepath -w "$setup" 2>/dev/null)" \
+  "$(wine64 winepath -w "$work/pages" 2>/dev/null)" >"$work/orbilo.log" 2>&1 ||
+  fail "the setup by hand ended with code $?"
+page_with() {  # the first page file holding the text $1
+  local file
+  for file in "$work"/pages/page*.txt; do
+    grep -q -F -- "$1" "$file" && { echo "$file"; return 0; }
+  done
+  return 1
+}
+next_button() { grep '^\[Button 1 ' "$1"; }
+welcome=$(page_with "[Static 1201 -] Welkom bij de Orbilo-installatiewizard") ||
+  fail "no Dutch welcome page: $(cat "$work"/pages/page1.txt)"
+licence_page=$(page_with "[RichEdit20W ") || fail "no licence page"
+# The licence's text: the control's lines up to the next control, without
+# Windows' line ends and the empty lines the control adds at the end.
+shown=$(awk '/^\[RichEdit20W / { on = 1; sub(/^\[[^]]*\] /, "") } on && /^\[[A-Za-z#0-9]+ [0-9]+ / && !/^\[RichEdit20W / { on = 0 } on' \
+  "$licence_page" | tr -d '\r')
+[[ "$shown" == *"GPL-3.0-or-later"*"$(cat "$licence")" ]] ||
+  fail "the licence page does not show the note and the whole licence: $(head -c 600 <<<"$shown")"
+[ "$(next_button "$licence_page")" = "$(next_button "$welcome")" ] ||
+  fail "the licence page's button is $(next_button "$licence_page"), not Next"
+grep -q -i 'akkoord\|accepteert' "$licence_page" && fail "the licence page asks to agree"
+finish=$(page_with "Orbilo &starten") || fail "the finish page offers no 'Orbilo starten': $(cat "$work"/pages/page*.txt | grep '^\[Button')"
+grep -q -F '[Button 1203 checked] Orbilo &starten' "$finish" || fail "'Orbilo starten' is not ticked: $(cat "$finish")"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orbilo vs 2\.0$' | head -n 1) ||
+  fail "Finish with 'Orbilo starten' started no Orbilo"
+sleep 1
+xdotool mousemove --window "$window" 20 348 click 1
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '^Orbilo vs 2\.0$' >/dev/null || break
+  sleep 0.05
+done
+xdotool search --onlyvisible --name '^Orbilo vs 2\.0$' >/dev/null && fail "Orbilo stays after its exit button"
 echo "setup test passed"
