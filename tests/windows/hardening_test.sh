@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# orbilo.exe is hardened as far as mingw-w64 allows: Windows may load it at
+# any address of the 64-bit space (ASLR with high entropy: the flags and the
+# relocations that make it possible), never executes its data (NX), and
+# Orbilo's own functions check their stack before they return (the stack
+# protector, with its guard and its failure routine linked into the program).
+# Usage: hardening_test.sh <orbilo.exe as built, with its symbols> <objdump> <nm>
+set -euo pipefail
+exe=$1
+objdump=$2
+nm=$3
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+headers=$("$objdump" -p "$exe")
+flags=$(sed -n '/^DllCharacteristics/,/^SizeOfStackReserve/p' <<<"$headers")
+for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+  grep -qw "$flag" <<<"$flags" || fail "no $flag among the DLL characteristics: $flags"
+done
+"$objdump" -h "$exe" | grep -qw '\.reloc' || fail "no relocations: Windows could not move the program"
+
+symbols=$("$nm" "$exe")
+for symbol in __stack_chk_guard __stack_chk_fail; do
+  grep -q " $symbol\$" <<<"$symbols" || fail "no $symbol: the stack protector is not linked in"
+done
+# One of Orbilo's own functions, which keeps a text in a local variable: the
+# command of the first button, in the core.
+function=$(awk '$2 == "T" && $3 ~ /^_ZN6orbilo13Convert1Click/ { print $3; exit }' <<<"$symbols")
+[ -n "$function" ] || fail "no orbilo::Convert1Click in the program's symbols"
+"$objdump" -d --no-show-raw-insn "--disassemble=$function" "$exe" | grep -q 'call.*<__stack_chk_fail>' ||
+  fail "orbilo::Convert1Click does not check its stack"
+echo "hardening test passed: $(tr -s '\t\n' ' ' <<<"$flags" | sed 's/SizeOfStackReserve.*//')stack protector"
