@@ -42,17 +42,18 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   orbilo::platform::Prepare(*this);
   // Every control uses the window's font: set it for the whole application
   // first, so that no control builds the platform's default font on the way.
-  setFont(WindowFont());
+  // The window opens on the primary screen.
+  setFont(WindowFont(primaryScreen() != nullptr ? primaryScreen()->devicePixelRatio() : 1.0));
   // What screen readers are told of the window and its results.
   orbilo::window::InstallAccessibleFactory();
 }
 
-QFont WindowFont() {
+QFont WindowFont(qreal scale) {
   // A pixel size, so that high-density scaling enlarges text and geometry
-  // alike. Where "MS Sans Serif" does not exist, the nearest sans-serif face
-  // of the same pixel height.
+  // alike. Where none of the families exists, the nearest sans-serif face of
+  // the same pixel height.
   QFont font;
-  font.setFamily(orbilo::platform::WindowFontFamily());
+  font.setFamilies(orbilo::platform::WindowFontFamilies(scale));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;
@@ -183,7 +184,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFont(WindowFont());
+  ShowFontForScale();
   setFixedSize(348, 369);
   setWindowIcon(orbilo::window::MainIcon());
   ReadFormatSettings();
@@ -197,6 +198,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
+}
+
+// The window's font for the scale of the screen it is on; the message boxes,
+// which take the application's font, get the same.
+void TForm1::ShowFontForScale() {
+  const QFont font = WindowFont(devicePixelRatio());
+  if (font == QApplication::font() && font == this->font()) return;
+  QApplication::setFont(font);
+  setFont(font);
+}
+
+bool TForm1::event(QEvent* event) {
+  // Moved to a screen of another scale (each monitor may have its own).
+  if (event->type() == QEvent::ScreenChangeInternal) ShowFontForScale();
+  return QWidget::event(event);
 }
 
 QString TForm1::InformationText() {

@@ -33,8 +33,10 @@ class TApplication : public QApplication {
   static QString Title();
 };
 
-// The window's font: a sans-serif face 11 pixels high.
-QFont WindowFont();
+// The window's font on a display of `scale` device pixels per pixel: a
+// sans-serif face 11 pixels high, of the family that draws best at that scale
+// (platform::WindowFontFamilies).
+QFont WindowFont(qreal scale);
 
 // "Orbilo vs 0.01", the application title.
 extern const char* const kApplicationTitle;
@@ -115,10 +117,12 @@ class TForm1 : public QWidget {
   static QString InformationText();
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  void ShowFontForScale();
   void BuildControls();
   void SetShortcuts();
   void RunCommand(orbilo::Command command);

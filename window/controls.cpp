@@ -195,7 +195,9 @@ QWidget* Make(TForm1* form, const Control& c, QToolButton* TForm1::* member) {
   button->setText(QString::fromUtf8(c.text));
   button->setFocusPolicy(Qt::NoFocus);  // a click leaves the focus where it was
   if (c.settings & kRedBold) {
-    QFont font = form->font();
+    // Size and weight only: the family follows the window's, which depends on
+    // the scale of the screen.
+    QFont font;
     font.setPixelSize(13);
     font.setBold(true);
     button->setFont(font);

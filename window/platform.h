@@ -1,5 +1,5 @@
 // What differs between the systems Orbilo runs on, kept in one place: the
-// font family of the window, where the user's decimal separator comes from
+// font families of the window, where the user's decimal separator comes from
 // and how a change of it reaches the window, where Qt's translations of its
 // own texts are found, and whether there is a display to open the window on.
 // One source file per system implements it (platform_unix.cpp,
@@ -7,15 +7,22 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 class QTranslator;
 
 namespace orbilo::platform {
 
-// The family of the window's font: "MS Sans Serif" on Windows; elsewhere the
-// desktop's sans-serif face, since that face is a Windows one.
-QString WindowFontFamily();
+// The families of the window's font on a display of `scale` device pixels per
+// pixel (1 at 96 dots per inch, 1.5 at 144), the first one installed taken.
+// On Windows "MS Sans Serif" at 100 %, where its bitmap strike draws the
+// window as it has always looked; that face has no strikes of the scaled
+// sizes, so at any other scale the outline face Windows itself draws for it
+// when it scales, "Microsoft Sans Serif", or Tahoma, the face of Windows'
+// dialogs, where that is missing (as under Wine). Elsewhere the desktop's
+// sans-serif face at every scale, since those faces are Windows ones.
+QStringList WindowFontFamilies(qreal scale);
 
 // The user's decimal separator, read afresh from the system's settings:
 // Windows' regional settings, or the locale of the environment (LC_ALL, then

@@ -8,7 +8,7 @@
 
 namespace orbilo::platform {
 
-QString WindowFontFamily() { return QStringLiteral("Sans Serif"); }
+QStringList WindowFontFamilies(qreal) { return {QStringLiteral("Sans Serif")}; }
 
 QString DecimalSeparator() {
   // The environment is read as the C library reads it at start-up. A desktop

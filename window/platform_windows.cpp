@@ -13,7 +13,10 @@
 
 namespace orbilo::platform {
 
-QString WindowFontFamily() { return QStringLiteral("MS Sans Serif"); }
+QStringList WindowFontFamilies(qreal scale) {
+  if (scale == 1.0) return {QStringLiteral("MS Sans Serif")};
+  return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")};
+}
 
 QString DecimalSeparator() {
   // The user's regional settings as they are now, with the user's own

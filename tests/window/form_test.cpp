@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -60,9 +61,38 @@ const Place kPlaces[] = {
     {"btVraag", 315, 336, 24, 24},
 };
 
+// Every label's rectangle in the window's design, at 96 dpi: its text must fit
+// inside it at every scale, the rectangle scaled with the display.
+const Place kLabelRooms[] = {
+    {"Label11", 8, 3, 49, 16},    {"Label0", 34, 56, 177, 16},  {"SterBeeld", 234, 14, 78, 16},
+    {"BoogTijd", 234, 34, 74, 16}, {"Label00", 234, 52, 28, 16}, {"GraadDec", 268, 52, 3, 16},
+    {"Label1", 91, 95, 134, 16},  {"Label2", 91, 120, 134, 16}, {"Label3", 91, 146, 167, 16},
+    {"Label4", 91, 172, 145, 16}, {"Label5", 91, 198, 177, 16}, {"Label12", 8, 240, 135, 16},
+    {"Label6", 42, 290, 157, 16}, {"Label8", 220, 255, 78, 16}, {"Label9", 220, 272, 45, 16},
+    {"Label10", 220, 290, 64, 16}, {"Label7", 108, 319, 116, 16},
+};
+
+// The columns of `image` where it differs from `blank` (or, without `blank`,
+// is not white): the first and the last, or (-1, -1).
+std::pair<int, int> InkColumns(const QImage& image, const QImage* blank) {
+  int first = -1, last = -1;
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      const QRgb pixel = image.pixel(x, y);
+      if (blank != nullptr ? pixel != blank->pixel(x, y) : (pixel & 0xFFFFFFu) != 0xFFFFFFu) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
 // What a modal box showed when the timer found it.
 struct BoxSeen {
   bool found = false;
+  bool lineBroken = false;  // a line of the text did not fit the box's width
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
@@ -126,6 +156,9 @@ class FormTest : public QObject {
       seen.icon = box->icon();
       seen.buttons = static_cast<int>(box->buttons().size());
       if (QAbstractButton* ok = box->button(QMessageBox::Ok)) seen.okText = ok->text();
+      if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        seen.lineBroken = label->wordWrap() &&
+                          label->heightForWidth(label->width()) > label->heightForWidth(100000);
       if (seen.whileOpen) seen.whileOpen();
       box->button(QMessageBox::Ok)->click();
     });
@@ -151,6 +184,15 @@ class FormTest : public QObject {
       timer.start(10);
     }
   };
+
+  // The scale the test runs at: ORBILO_EXPECT_SCALE where the display's
+  // density sets it (Windows' LogPixels), else QT_SCALE_FACTOR, else 1.
+  static qreal ExpectedScale() {
+    for (const char* name : {"ORBILO_EXPECT_SCALE", "QT_SCALE_FACTOR"}) {
+      if (qEnvironmentVariableIsSet(name)) return qEnvironmentVariable(name).toDouble();
+    }
+    return 1.0;
+  }
 
   // A key combination as the window system delivers it to the window.
   void Press(const QKeySequence& key, QWindow* to = nullptr) const {
@@ -251,9 +293,7 @@ class FormTest : public QObject {
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
     QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
-    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                            : 1.0;
+    const qreal scale = ExpectedScale();
     QCOMPARE(form_->windowHandle()->devicePixelRatio(), scale);
     QCOMPARE(qRound(form_->width() * form_->windowHandle()->devicePixelRatio()),
              qRound(348 * scale));
@@ -279,6 +319,77 @@ class FormTest : public QObject {
     QCOMPARE(graad->text(), QStringLiteral("0.00\u00B0"));
     QVERIFY(graad->width() > before + 10);
     QCOMPARE(graad->pos(), QPoint(268, 52));
+  }
+
+  void textsFitTheirPlaces() {
+    // At every scale (run also at 120 and 144 dpi and with QT_SCALE_FACTOR):
+    // each label's text inside its rectangle of the design, each edit's
+    // longest text whole and unscrolled inside the edit, and no two controls
+    // on each other.
+    for (const Place& p : kLabelRooms) {
+      const QLabel* label = Label(p.name);
+      // An empty result has almost no width; its place is where its text
+      // starts.
+      QVERIFY2(label->geometry().topLeft() == QPoint(p.left, p.top) &&
+                   (label->width() <= p.width || label->text().isEmpty()) &&
+                   label->height() <= p.height,
+               qPrintable(QStringLiteral("%1 is %2x%3, its place %4x%5 (scale %6, %7)")
+                              .arg(QLatin1String(p.name))
+                              .arg(label->width())
+                              .arg(label->height())
+                              .arg(p.width)
+                              .arg(p.height)
+                              .arg(form_->devicePixelRatio())
+                              .arg(QFontInfo(label->font()).family())));
+    }
+    Get("Convert1")->setFocus();  // no caret in an edit
+    for (QLineEdit* edit : form_->findChildren<QLineEdit*>()) {
+      const QFontMetrics metrics = edit->fontMetrics();
+      QChar widest = u'0';
+      for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+          widest = QChar(digit);
+      }
+      const QString text(edit->maxLength(), widest);
+      edit->setText(QString());
+      const QImage blank = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      edit->setText(text);
+      const QImage shown = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      edit->setText(QString());
+      // The same text drawn on its own, nothing cut off.
+      QImage alone(blank.width() * 2, blank.height(), QImage::Format_RGB32);
+      alone.setDevicePixelRatio(shown.devicePixelRatio());
+      alone.fill(Qt::white);
+      {
+        QPainter painter(&alone);
+        painter.setFont(edit->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(4, metrics.ascent() + 2), text);
+      }
+      const auto [first, last] = InkColumns(shown, &blank);
+      const auto [aloneFirst, aloneLast] = InkColumns(alone, nullptr);
+      QVERIFY2(first > 0 && last < shown.width() - 1 &&
+                   last - first >= aloneLast - aloneFirst - 1,
+               qPrintable(QStringLiteral("%1 shows \"%2\" in columns %3 to %4 of %5; the text "
+                                         "alone is %6 columns wide")
+                              .arg(edit->objectName(), text)
+                              .arg(first)
+                              .arg(last)
+                              .arg(shown.width())
+                              .arg(aloneLast - aloneFirst + 1)));
+    }
+    const QList<QWidget*> controls =
+        form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < controls.size(); ++i) {
+      for (int j = i + 1; j < controls.size(); ++j) {
+        const QWidget* a = controls[i];
+        const QWidget* b = controls[j];
+        // The bevels are lines across the window, between the groups.
+        if (a->objectName().startsWith(u"Bevel") || b->objectName().startsWith(u"Bevel")) continue;
+        QVERIFY2(!a->geometry().intersects(b->geometry()),
+                 qPrintable(a->objectName() + QStringLiteral(" lies on ") + b->objectName()));
+      }
+    }
   }
 
   void pictures() {
@@ -538,6 +649,7 @@ class FormTest : public QObject {
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.first(), QStringLiteral("Orbilo vs 2.0"));
     QCOMPARE(lines.last(), QStringLiteral(ORBILO_HOMEPAGE));
+    QVERIFY2(!seen.lineBroken, "a line of the information is broken in two");
     // Kept with carriage returns only, two between each two lines.
     const QString kept = TForm1::InformationText();
     QVERIFY(!kept.contains(QLatin1Char('\n')));
