@@ -25,10 +25,10 @@ symbols=$("$nm" "$exe")
 for symbol in __stack_chk_guard __stack_chk_fail; do
   grep -q " $symbol\$" <<<"$symbols" || fail "no $symbol: the stack protector is not linked in"
 done
-# One of Orbilo's own functions, which keeps a text in a local variable: the
-# command of the first button, in the core.
-function=$(awk '$2 == "T" && $3 ~ /^_ZN6orbilo13Convert1Click/ { print $3; exit }' <<<"$symbols")
-[ -n "$function" ] || fail "no orbilo::Convert1Click in the program's symbols"
+# One of Orbilo's own functions, with texts in local variables: the core's
+# time to arc.
+function=$(awk '$2 == "T" && $3 ~ /^_ZN6orbilo12TijdNaarBoog/ { print $3; exit }' <<<"$symbols")
+[ -n "$function" ] || fail "no orbilo::TijdNaarBoog in the program's symbols"
 "$objdump" -d --no-show-raw-insn "--disassemble=$function" "$exe" | grep -q 'call.*<__stack_chk_fail>' ||
-  fail "orbilo::Convert1Click does not check its stack"
+  fail "orbilo::TijdNaarBoog does not check its stack"
 echo "hardening test passed: $(tr -s '\t\n' ' ' <<<"$flags" | sed 's/SizeOfStackReserve.*//')stack protector"
