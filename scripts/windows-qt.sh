@@ -12,8 +12,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 # The host Qt supplies the build tools (moc, rcc, uic...), so both must be the
-# same version: the source package is the one the host's qt6-base-dev came from.
-qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+# same version: the source package is the one the host's qt6-base-dev came from
+# (the machine's own architecture's, when others are installed beside it).
+qt_version=$(dpkg-query -W -f='${source:Version}' "qt6-base-dev:$(dpkg --print-architecture)")
 toolchain=$root/cmake/windows/mingw-w64-x86_64.cmake
 patches=("$root"/cmake/windows/qt-patches/*.patch)
 host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
