@@ -49,8 +49,9 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
-# Under the pages, where NSIS would name itself.
-set(CPACK_NSIS_BRANDING_TEXT "Orbilo ${PROJECT_VERSION}")
+# Under the pages, where NSIS would name itself (the code itself: CPack's
+# form trims the text, which the Linux makensis cannot do).
+set(CPACK_NSIS_BRANDING_TEXT_CODE "BrandingText \"Orbilo ${PROJECT_VERSION}\"")
 
 # The licence page shows the GPL after a short note; nobody has to accept it
 # to use the program, so the page has the Next button and says to click it,

@@ -9,6 +9,8 @@ set -euo pipefail
 exe=$1
 objdump=$2
 nm=$3
+symbols=$(mktemp)
+trap 'rm -f "$symbols"' EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -21,14 +23,26 @@ for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
 done
 "$objdump" -h "$exe" | grep -qw '\.reloc' || fail "no relocations: Windows could not move the program"
 
-symbols=$("$nm" "$exe")
+"$nm" -n "$exe" >"$symbols"
 for symbol in __stack_chk_guard __stack_chk_fail; do
-  grep -q " $symbol\$" <<<"$symbols" || fail "no $symbol: the stack protector is not linked in"
+  grep -q " $symbol\$" "$symbols" || fail "no $symbol: the stack protector is not linked in"
 done
 # One of Orbilo's own functions, with texts in local variables: the core's
 # time to arc.
-function=$(awk '$2 == "T" && $3 ~ /^_ZN6orbilo12TijdNaarBoog/ { print $3; exit }' <<<"$symbols")
-[ -n "$function" ] || fail "no orbilo::TijdNaarBoog in the program's symbols"
-"$objdump" -d --no-show-raw-insn "--disassemble=$function" "$exe" | grep -q 'call.*<__stack_chk_fail>' ||
-  fail "orbilo::TijdNaarBoog does not check its stack"
+# Its code runs from its address to the next symbol's.
+read -r start end < <(awk 'found { print $1; exit }
+  $2 == "T" && $3 ~ /^_ZN6orbilo12TijdNaarBoog/ { printf "%s ", $1; found = 1 }' "$symbols") || true
+[ -n "${end:-}" ] || fail "no orbilo::TijdNaarBoog in the program's symbols"
+# It puts the guard on its stack and, before it returns, compares it and jumps
+# to a call of the failure routine when it changed (GCC keeps that call apart,
+# with the cold code).
+code=$("$objdump" -d --no-show-raw-insn --start-address="0x$start" --stop-address="0x$end" "$exe")
+[ "$(grep -c '<\.refptr\.__stack_chk_guard>' <<<"$code")" -ge 2 ] ||
+  fail "orbilo::TijdNaarBoog does not put the guard on its stack and check it"
+checked=
+for target in $(grep -A3 '<\.refptr\.__stack_chk_guard>' <<<"$code" | awk '$2 == "jne" { print $3 }'); do
+  "$objdump" -d --no-show-raw-insn --start-address="0x$target" --stop-address="$((0x$target + 16))" \
+    "$exe" | grep -q 'call.*<__stack_chk_fail>' && checked=yes
+done
+[ -n "$checked" ] || fail "orbilo::TijdNaarBoog does not call __stack_chk_fail when its guard changed"
 echo "hardening test passed: $(tr -s '\t\n' ' ' <<<"$flags" | sed 's/SizeOfStackReserve.*//')stack protector"
