@@ -73,8 +73,8 @@ export PATH="$PATH:/usr/lib/wine"
 # with size and time: the same before and after a run of the Windows tests.
 desktop_files() {
   local data=${XDG_DATA_HOME:-$HOME/.local/share} config=${XDG_CONFIG_HOME:-$HOME/.config}
-  find "$data/applications" "$data/desktop-directories" "$data/icons" "$data/mime" \
-    "$config/menus" -printf '%p %s %T@\n' 2>/dev/null | sort
+  { find "$data/applications" "$data/desktop-directories" "$data/icons" "$data/mime" \
+    "$config/menus" -printf '%p %s %T@\n' 2>/dev/null || true; } | sort
 }
 
 case "${1:-}" in
