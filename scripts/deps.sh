@@ -8,7 +8,7 @@ package_packages=("${run_packages[@]}" dpkg-dev file)
 # The tests add, among others, AT-SPI's bus, its Python binding and a D-Bus
 # session bus for the screen-reader test.
 test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils
-  desktop-file-utils appstream binutils-mingw-w64-x86-64 python3 clang libclang-rt-dev
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 python3 clang libclang-rt-dev devscripts
   qt6-translations-l10n weston qt6-wayland lintian librsvg2-bin at-spi2-core python3-pyatspi
   dbus-daemon dbus-bin)
 # The Windows build: mingw-w64, Debian's Qt source (apt-get source needs
