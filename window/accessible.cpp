@@ -122,7 +122,7 @@ class FormLabelAccessible : public QAccessibleWidget, public QAccessibleTextInte
  private:
   QLabel* label() const { return static_cast<QLabel*>(widget()); }
   bool Selectable() const {
-    return (label()->textInteractionFlags() & Qt::TextSelectableByKeyboard) != 0;
+    return (label()->textInteractionFlags() & Qt::TextSelectableByMouse) != 0;
   }
   // Where the line of text lies in the label, as QLabel's alignment puts it.
   QRect TextLine(const QFontMetrics& metrics) const {

@@ -15,8 +15,9 @@ double Linear(double channel) {
 
 double Luminance(const QColor& c) {
   const QColor rgb = c.toRgb();
-  return 0.2126 * Linear(rgb.redF()) + 0.7152 * Linear(rgb.greenF()) +
-         0.0722 * Linear(rgb.blueF());
+  const auto channel = [](float value) { return Linear(static_cast<double>(value)); };
+  return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+         0.0722 * channel(rgb.blueF());
 }
 
 }  // namespace

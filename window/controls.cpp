@@ -1,4 +1,5 @@
 // The 37 controls of TForm1 as one table, and the one builder that walks it.
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,15 +156,14 @@ void Common(QWidget* widget, const Control& c) {
 }
 
 QWidget* Make(TForm1* form, const Control& c, QLabel* TForm1::* member) {
-  auto* label = new QLabel(form);
+  // A result can be selected and copied, with the mouse, the keyboard after a
+  // click into it, and its context menu.
+  QLabel* label =
+      (c.settings & kResult) ? new orbilo::window::ResultLabel(form) : new QLabel(form);
   label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromUtf8(c.text));
   label->move(c.left, c.top);
   if (c.settings & kVCenter) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // Selected with the mouse, copied from the context menu or with the Copy
-  // key after a click into it; a click gives it the focus, Tab never does.
-  if (c.settings & kResult)
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   if (c.accessible != nullptr) label->setAccessibleDescription(QString::fromUtf8(c.accessible));
   form->*member = label;
   return label;
@@ -295,6 +295,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   for (const Control& c : kControls) {
     const auto* member = std::get_if<QLineEdit* TForm1::*>(&c.member);
     if (member != nullptr && c.keyPress != nullptr && this->**member == watched) {
+      // The key filter drops every Ctrl+letter here: the context menu does
+      // not name keys that do nothing.
+      if (event->type() == QEvent::ContextMenu) {
+        orbilo::window::ShowContextMenuWithoutKeys(
+            this->**member, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
       return FilterKey(this->**member, c.keyPress, event);
     }
   }

@@ -1,5 +1,10 @@
 #include "widgets.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -59,6 +64,97 @@ void FlatEdit::paintEvent(QPaintEvent* event) {
   painter.fillRect(0, h - 1, w, 1, border);
   painter.fillRect(0, 0, 1, h, border);
   painter.fillRect(w - 1, 0, 1, h, border);
+}
+
+ResultLabel::ResultLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  // A click gives it the focus, Tab never does.
+  setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void ResultLabel::SelectWithKeyboard(bool on) {
+  // With the keyboard flag Qt's text shows a caret while it has the focus.
+  Qt::TextInteractionFlags flags = textInteractionFlags();
+  flags.setFlag(Qt::TextSelectableByKeyboard, on);
+  setTextInteractionFlags(flags);
+}
+
+void ResultLabel::Copy() {
+  const QString copied = hasSelectedText() ? selectedText() : text();
+  if (!copied.isEmpty()) QApplication::clipboard()->setText(copied);
+}
+
+QMenu* ResultLabel::ShowContextMenu(const QPoint& globalPos) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  // Qt's own texts, which its translations carry.
+  QAction* copy =
+      menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
+                      &ResultLabel::Copy);
+  copy->setShortcut(QKeySequence::Copy);
+  QAction* all = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"),
+                                 this, [this] { setSelection(0, static_cast<int>(text().size())); });
+  all->setShortcut(QKeySequence::SelectAll);
+  copy->setEnabled(!text().isEmpty());
+  all->setEnabled(!text().isEmpty());
+  menu->popup(globalPos);
+  return menu;
+}
+
+void ResultLabel::contextMenuEvent(QContextMenuEvent* event) {
+  // From the keyboard the menu opens under the label, from the mouse at the
+  // pointer.
+  const QPoint at = event->reason() == QContextMenuEvent::Mouse
+                        ? event->globalPos()
+                        : mapToGlobal(QPoint(0, height()));
+  ShowContextMenu(at);
+  event->accept();
+}
+
+void ResultLabel::keyPressEvent(QKeyEvent* event) {
+  // The Menu key reaches here where the platform makes no context menu
+  // event of it; Shift+F10 everywhere but on Windows. Where the platform
+  // does, its menu is open by now and has the keyboard.
+  const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+  const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+  if (menuKey || shiftF10) {
+    ShowContextMenu(mapToGlobal(QPoint(0, height())));
+    event->accept();
+    return;
+  }
+  const bool moves = event->matches(QKeySequence::MoveToNextChar) ||
+                     event->matches(QKeySequence::MoveToPreviousChar) ||
+                     event->matches(QKeySequence::MoveToNextWord) ||
+                     event->matches(QKeySequence::MoveToPreviousWord) ||
+                     event->matches(QKeySequence::MoveToStartOfLine) ||
+                     event->matches(QKeySequence::MoveToEndOfLine) ||
+                     event->matches(QKeySequence::SelectNextChar) ||
+                     event->matches(QKeySequence::SelectPreviousChar) ||
+                     event->matches(QKeySequence::SelectNextWord) ||
+                     event->matches(QKeySequence::SelectPreviousWord) ||
+                     event->matches(QKeySequence::SelectStartOfLine) ||
+                     event->matches(QKeySequence::SelectEndOfLine);
+  if (moves) SelectWithKeyboard(true);
+  QLabel::keyPressEvent(event);
+}
+
+void ResultLabel::mousePressEvent(QMouseEvent* event) {
+  SelectWithKeyboard(false);
+  QLabel::mousePressEvent(event);
+}
+
+void ResultLabel::focusOutEvent(QFocusEvent* event) {
+  // The menu takes the focus for a moment; the caret stays for it.
+  if (event->reason() != Qt::PopupFocusReason) SelectWithKeyboard(false);
+  QLabel::focusOutEvent(event);
+}
+
+void ShowContextMenuWithoutKeys(QLineEdit* edit, const QPoint& globalPos) {
+  QMenu* menu = edit->createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  // Qt writes an entry's key after a tab, as "&Copy\tCtrl+C".
+  for (QAction* action : menu->actions()) action->setText(action->text().section(u'\t', 0, 0));
+  menu->popup(globalPos);
 }
 
 Bevel::Bevel(QWidget* parent) : QWidget(parent) {}

@@ -1,11 +1,15 @@
 // The kinds of control the window needs beyond Qt's own: a push button that
-// shows a pixel picture, an edit with a plain one-pixel border, and a bevel.
+// shows a pixel picture, an edit with a plain one-pixel border, a bevel, and
+// a result label whose text can be selected and copied.
 #pragma once
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+
+class QMenu;
 
 namespace orbilo::window {
 
@@ -38,6 +42,37 @@ class FlatEdit : public QLineEdit {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+// A result: a label of plain text that can be selected and copied. The mouse
+// selects in it as in any text; after a click into it Ctrl+A selects all and
+// Ctrl+C copies, and the arrow keys, Home and End (with Shift to select) move
+// a caret, which shows only from such a key on, until the mouse is pressed
+// in it again or the focus leaves. Its context menu, from the right mouse
+// button, the Menu key or Shift+F10, holds Copy and Select all in Qt's own
+// words for them, in the user's language; Copy takes the selection, or the
+// whole result when nothing is selected.
+class ResultLabel : public QLabel {
+ public:
+  explicit ResultLabel(QWidget* parent);
+
+  // The context menu as it opens at `globalPos` (deleted when it closes).
+  QMenu* ShowContextMenu(const QPoint& globalPos);
+  void Copy();
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void SelectWithKeyboard(bool on);
+};
+
+// Shows the edit's own context menu at `globalPos` without the keys beside
+// its entries, for an edit whose key filter drops those keys (every
+// Ctrl+letter): the entries work from the menu, their keys do not.
+void ShowContextMenuWithoutKeys(QLineEdit* edit, const QPoint& globalPos);
 
 // An etched horizontal line along the bottom of the rectangle: the
 // button-shadow colour in the second row from the bottom, the

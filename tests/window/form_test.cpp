@@ -675,9 +675,8 @@ class FormTest : public QObject {
     }
   }
 
-  void resultsCanBeCopied() {
-    // Each result label's text, selected with the mouse or the keyboard, is
-    // copied exactly; a screen reader reads it through the text interface.
+  // Fills all six results: a position for A, then B added to it.
+  void FillResults() const {
     Edit("TDecTek")->setText(QStringLiteral("2"));
     Edit("TUur")->setText(QStringLiteral("15"));
     Edit("TMin")->setText(QStringLiteral("30"));
@@ -686,6 +685,21 @@ class FormTest : public QObject {
                                      {"ZSec", "50"}})
       Edit(name)->setText(QLatin1String(text));
     Click("Teluit1");
+  }
+
+  // The context menu that is open, or null.
+  static QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+  // A right click as the window system delivers it, which makes the context
+  // menu event.
+  void RightClick(QWidget* w, QPoint at) const {
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, w->mapTo(form_.get(), at));
+  }
+
+  void resultsCanBeCopied() {
+    // Each result label's text, selected with the mouse or the keyboard, is
+    // copied exactly; a screen reader reads it through the text interface.
+    FillResults();
     for (const char* name : {"BoogTijd", "GraadDec", "SterBeeld", "Label8", "Label9", "Label10"}) {
       QLabel* label = Label(name);
       const QString text = label->text();
@@ -713,6 +727,106 @@ class FormTest : public QObject {
     // Instruction labels stay plain text.
     QVERIFY(!(Label("Label1")->textInteractionFlags() & Qt::TextSelectableByMouse));
     QCOMPARE(QAccessible::queryAccessibleInterface(Label("Label1"))->textInterface(), nullptr);
+  }
+
+  void resultContextMenu() {
+    // The right mouse button, the Menu key and Shift+F10 open a menu with
+    // Copy and Select all, in Qt's own words (translated with Qt); Copy
+    // takes the whole result when nothing is selected, else the selection.
+    // No caret shows from a click, only once the arrow keys are used.
+    FillResults();
+    const QString copy = QCoreApplication::translate("QWidgetTextControl", "&Copy");
+    const QString all = QCoreApplication::translate("QWidgetTextControl", "Select All");
+    for (const char* name : {"BoogTijd", "GraadDec", "SterBeeld", "Label8", "Label9", "Label10"}) {
+      QLabel* label = Label(name);
+      const QString text = label->text();
+      const QPoint inside(2, label->height() / 2);
+      Edit("TUur")->setFocus();
+      const QImage unfocused = label->grab().toImage();
+
+      RightClick(label, inside);
+      QMenu* menu = OpenMenu();
+      QVERIFY2(menu != nullptr, name);
+      QCOMPARE(menu->actions().size(), 2);
+      QCOMPARE(menu->actions().at(0)->text(), copy);
+      QCOMPARE(menu->actions().at(0)->shortcut(), QKeySequence(QKeySequence::Copy));
+      QCOMPARE(menu->actions().at(1)->text(), all);
+      QVERIFY(menu->isVisible() && menu->geometry().contains(label->mapToGlobal(inside) +
+                                                             QPoint(1, 1)));
+      QApplication::clipboard()->clear();
+      menu->actions().at(0)->trigger();
+      menu->close();
+      QCOMPARE(QApplication::clipboard()->text(), text);
+      // The click gave the label the focus, without a caret.
+      QTRY_COMPARE(QApplication::focusWidget(), label);
+      QVERIFY2(label->grab().toImage() == unfocused, name);
+
+      // From the keyboard, with the focus in the label.
+      for (const QKeySequence& key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        Press(key);
+        menu = OpenMenu();
+        QVERIFY2(menu != nullptr, qPrintable(key.toString()));
+        QCOMPARE(menu->actions().at(1)->text(), all);
+        menu->actions().at(1)->trigger();  // Select all
+        menu->close();
+        QCOMPARE(label->selectedText(), text);
+        label->setSelection(0, 0);
+      }
+      // Copy takes the selection.
+      label->setSelection(1, 2);
+      RightClick(label, inside);
+      QVERIFY(OpenMenu() != nullptr);
+      OpenMenu()->actions().at(0)->trigger();
+      OpenMenu()->close();
+      QCOMPARE(QApplication::clipboard()->text(), text.mid(1, 2));
+      label->setSelection(0, 0);
+      // A left click gives the focus without a caret; an arrow key shows it.
+      Edit("TUur")->setFocus();
+      QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                        label->mapTo(form_.get(), QPoint(label->width() / 2, label->height() / 2)));
+      QCOMPARE(QApplication::focusWidget(), label);
+      QVERIFY2(label->grab().toImage() == unfocused, name);
+      QTest::keyClick(label, Qt::Key_Left);
+      QVERIFY2(label->grab().toImage() != unfocused, name);
+      QTest::keyClick(label, Qt::Key_Left, Qt::ShiftModifier);
+      QCOMPARE(label->selectedText().size(), 1);
+    }
+    // The results are all there is a menu for among the labels.
+    RightClick(Label("Label1"), QPoint(2, 2));
+    QCOMPARE(OpenMenu(), nullptr);
+  }
+
+  void inputAMenuNamesNoDroppedKeys() {
+    // The key filter of input A drops every Ctrl+letter, so the context menu
+    // of its edits names no keys; its entries still work. Input B's menu,
+    // where the keys work, names them.
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (const char* name : {"TDecTek", "TUur", "TMin", "TSec", "ZSec"}) {
+      QLineEdit* edit = Edit(name);
+      edit->clear();
+      QApplication::clipboard()->setText(QStringLiteral("12"));
+      RightClick(edit, edit->rect().center());
+      QMenu* menu = OpenMenu();
+      QVERIFY2(menu != nullptr, name);
+      QStringList texts;
+      QAction* pasteAction = nullptr;
+      for (QAction* action : menu->actions()) {
+        texts << action->text();
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == paste) pasteAction = action;
+      }
+      const bool inputA = name[0] == 'T';
+      const QString keys = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(
+                                                     QKeySequence::NativeText);
+      QVERIFY2(pasteAction != nullptr, qPrintable(texts.join(QLatin1Char('|'))));
+      QCOMPARE(pasteAction->text(), inputA ? paste : paste + keys);
+      if (inputA) {
+        QVERIFY2(!texts.join(QString()).contains(QLatin1Char('\t')),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+      }
+      pasteAction->trigger();
+      menu->close();
+      QCOMPARE(edit->text(), QStringLiteral("12"));
+    }
   }
 
   void readableColours() {
