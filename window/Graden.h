@@ -121,7 +121,8 @@ class TForm1 : public QWidget {
  private:
   void BuildControls();
   void SetShortcuts();
-  void RunCommand(orbilo::Command command);
+  void RunCommand(orbilo::Command command, QLabel* instruction);
+  void ShowLastCommand(QLabel* instruction);
   void ShowState(const orbilo::TFormState& before);
   void ShowColours(const orbilo::TFormState* before);
   void ShowFixedColours();
