@@ -181,7 +181,11 @@ QWidget* Make(TForm1* form, const Control& c, QLineEdit* TForm1::* member) {
 }
 
 QWidget* Make(TForm1* form, const Control& c, QPushButton* TForm1::* member) {
-  auto* button = new orbilo::window::BitButton(orbilo::window::ButtonPicture(c.picture), form);
+  // The exit and question pictures carry their meaning in black, purple,
+  // dark red and dark cyan, which a dark scheme would swallow; the wheel's
+  // bright disc stands out on any face and keeps its colours.
+  auto* button = new orbilo::window::BitButton(orbilo::window::ButtonPicture(c.picture),
+                                               c.picture != Picture::Wheel, form);
   // Space and Enter click a focused button; Enter in an edit clicks nothing.
   button->setAutoDefault(true);
   button->setFocusPolicy((c.settings & kClickFocus) ? Qt::ClickFocus : Qt::StrongFocus);
@@ -287,7 +291,8 @@ void TForm1::ShowFixedColours() {
     if (c.settings & kBlue)
       orbilo::window::ShowTextColour(widget, palette(), QPalette::WindowText, QColor(0, 0, 255));
     if (c.settings & kRedBold)
-      orbilo::window::ShowTextColour(widget, palette(), QPalette::ButtonText, QColor(255, 0, 0));
+      orbilo::window::ShowButtonTextColour(static_cast<QAbstractButton*>(widget), palette(),
+                                           QColor(255, 0, 0));
   }
 }
 

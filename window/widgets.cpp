@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QToolButton>
+#include <QtMath>
+
+#include "colours.h"
 
 namespace orbilo::window {
 
@@ -27,8 +31,55 @@ void FocusRing(QPainter& painter, const QRect& r, const QPalette& palette) {
 
 }  // namespace
 
-BitButton::BitButton(const QImage& picture, QWidget* parent)
-    : QPushButton(parent), picture_(picture) {}
+// The lightest colour that the style paints on the face of `twin`, a button
+// without text or picture that stands for one with them (its class, size,
+// font and palette), away from the frame, at rest and under the mouse.
+QColor LightestFace(QWidget& twin) {
+  QColor lightest;
+  double most = 0;
+  for (const bool hover : {false, true}) {
+    twin.setAttribute(Qt::WA_UnderMouse, hover);
+    const QPixmap grabbed = twin.grab();
+    const QImage face = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+    const int frame = qCeil(3 * grabbed.devicePixelRatio());
+    for (int y = frame; y < face.height() - frame; ++y) {
+      for (int x = frame; x < face.width() - frame; ++x) {
+        const QColor c = face.pixelColor(x, y);
+        const double light = Contrast(c, Qt::black);  // grows with the luminance
+        if (light > most) {
+          most = light;
+          lightest = c;
+        }
+      }
+    }
+  }
+  return lightest;
+}
+
+BitButton::BitButton(const QImage& picture, bool readableOnDark, QWidget* parent)
+    : QPushButton(parent), picture_(picture), readableOnDark_(readableOnDark) {}
+
+const QImage& BitButton::Shown() {
+  const QPalette& scheme = palette();
+  if (!readableOnDark_ || !IsDark(scheme, QPalette::Button, QPalette::ButtonText)) return picture_;
+  if (onDarkPalette_ == scheme.cacheKey()) return onDark_;
+  QPushButton twin;
+  twin.setAutoDefault(autoDefault());
+  twin.setPalette(scheme);
+  twin.resize(size());
+  const QColor face = LightestFace(twin);
+  const QColor text = scheme.color(QPalette::ButtonText);
+  onDark_ = picture_;
+  for (int y = 0; y < onDark_.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(onDark_.scanLine(y));
+    for (int x = 0; x < onDark_.width(); ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      line[x] = ReadableOver(QColor(line[x]), face, kPictureContrast, text).rgb();
+    }
+  }
+  onDarkPalette_ = scheme.cacheKey();
+  return onDark_;
+}
 
 void BitButton::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
@@ -38,11 +89,12 @@ void BitButton::paintEvent(QPaintEvent*) {
 
   // Centred with whole-pixel offsets, as the picture's pixels are drawn one
   // to one: a 23-pixel picture on a 22-pixel button loses its last column.
-  QPoint topLeft((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
+  const QImage& picture = Shown();
+  QPoint topLeft((width() - picture.width()) / 2, (height() - picture.height()) / 2);
   if (isDown()) topLeft += QPoint(1, 1);
   painter.setClipRect(rect());
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QRect(topLeft, picture_.size()), picture_);
+  painter.drawImage(QRect(topLeft, picture.size()), picture);
   if (hasFocus()) FocusRing(painter, rect(), palette());
 }
 
@@ -147,6 +199,22 @@ void ResultLabel::focusOutEvent(QFocusEvent* event) {
   // The menu takes the focus for a moment; the caret stays for it.
   if (event->reason() != Qt::PopupFocusReason) SelectWithKeyboard(false);
   QLabel::focusOutEvent(event);
+}
+
+void ShowButtonTextColour(QAbstractButton* button, const QPalette& scheme,
+                          const QColor& specified) {
+  QColor shown = specified;
+  if (IsDark(scheme, QPalette::Button, QPalette::ButtonText)) {
+    QToolButton twin;
+    twin.setPalette(scheme);
+    twin.setFont(button->font());
+    twin.resize(button->size());
+    shown = ReadableOver(specified, LightestFace(twin), kReadableContrast,
+                         scheme.color(QPalette::ButtonText));
+  }
+  QPalette own = button->palette();
+  own.setColor(QPalette::ButtonText, shown);
+  button->setPalette(own);
 }
 
 void ShowContextMenuWithoutKeys(QLineEdit* edit, const QPoint& globalPos) {

@@ -21,16 +21,33 @@ inline constexpr int kFocusRingWidth = 2;
 // centred on the face and cut off at the button's edges, pixel for pixel at
 // every scale (no smoothing), shifted by a pixel while the button is down.
 // With the focus, a frame in the highlight colour runs along its edge.
+// A picture drawn to be `readableOnDark` keeps its design on a dark scheme,
+// its colours made readable on the face as the style draws it: black takes
+// the scheme's text colour, any other colour is lightened, keeping its hue,
+// to stand out from the face by 3 to 1 (kPictureContrast). On a light scheme
+// every picture shows its own colours.
 class BitButton : public QPushButton {
  public:
-  BitButton(const QImage& picture, QWidget* parent);
+  BitButton(const QImage& picture, bool readableOnDark, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  const QImage& Shown();
+
   const QImage& picture_;
+  const bool readableOnDark_;
+  QImage onDark_;                // the picture recoloured for the palette below
+  qint64 onDarkPalette_ = -1;  // that palette's cache key
 };
+
+// Gives the button's text (ButtonText) the colour `specified` on a light
+// `scheme`; on a dark one `specified` lightened, keeping its hue, until it
+// stands out by 4.5 to 1 from the lightest colour the style paints on such a
+// button's face, at rest or under the mouse.
+void ShowButtonTextColour(QAbstractButton* button, const QPalette& scheme,
+                          const QColor& specified);
 
 // A flat edit: a plain one-pixel border in the window-text colour instead of
 // the sunken frame of the style; with the focus, a frame two pixels wide in

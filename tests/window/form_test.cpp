@@ -880,6 +880,86 @@ class FormTest : public QObject {
     check(light);
   }
 
+  void buttonPicturesOnADarkScheme() {
+    // Measured on the drawn pixels, each against the face that the style
+    // draws at the same place (a plain button of the same kind and size):
+    // on a dark scheme every colour of the exit and question pictures stands
+    // out 3:1 and keeps its hue, the red X of the clear buttons 4.5:1; on the
+    // light scheme each shows exactly its own colours.
+    using orbilo::window::Contrast;
+    for (const QPalette& scheme : {QApplication::palette(), DarkScheme()}) {
+      SetScheme(scheme);
+      const bool dark = scheme.color(QPalette::Button).lightness() < 128;
+      Get("TUur")->setFocus();
+      const std::pair<const char*, orbilo::window::Picture> pictures[] = {
+          {"btExit", orbilo::window::Picture::Exit},
+          {"btVraag", orbilo::window::Picture::Question}};
+      for (const auto& [name, which] : pictures) {
+        auto* button = Get<QPushButton>(name);
+        QPushButton plain;
+        plain.setAutoDefault(true);
+        plain.setPalette(button->palette());
+        plain.resize(button->size());
+        const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage face = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage& picture = orbilo::window::ButtonPicture(which);
+        const QPoint at((button->width() - picture.width()) / 2,
+                        (button->height() - picture.height()) / 2);
+        QMap<QRgb, double> least;  // per colour of the picture, its lowest contrast
+        for (int y = 0; y < picture.height(); ++y) {
+          for (int x = 0; x < picture.width(); ++x) {
+            const QRgb own = picture.pixel(x, y);
+            if (qAlpha(own) == 0) continue;
+            const QColor shown = drawn.pixelColor(at + QPoint(x, y));
+            if (!dark) {
+              QVERIFY2(shown == QColor(own), name);
+              continue;
+            }
+            const double contrast = Contrast(shown, face.pixelColor(at + QPoint(x, y)));
+            least[own] = least.contains(own) ? std::min(least[own], contrast) : contrast;
+            if (QColor(own).hsvHue() >= 0)
+              QVERIFY2(qAbs(shown.hsvHue() - QColor(own).hsvHue()) <= 2, name);
+          }
+        }
+        for (auto it = least.cbegin(); it != least.cend(); ++it) {
+          QVERIFY2(it.value() >= 3.0, qPrintable(QStringLiteral("%1: %2 at %3:1").arg(
+                                          QLatin1String(name), QColor(it.key()).name())
+                                          .arg(it.value())));
+        }
+        if (dark) QVERIFY(least.size() >= 2);  // black and purple at least
+      }
+      for (const char* name : {"Wissen1", "Wissen2"}) {
+        auto* button = Get<QToolButton>(name);
+        QToolButton plain;
+        plain.setPalette(button->palette());
+        plain.setFont(button->font());
+        plain.resize(button->size());
+        const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage face = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The X's pixels are those that differ from the plain face; where the
+        // glyph covers a pixel fully it has the text colour itself.
+        double most = 0;
+        QColor core;
+        for (int y = 0; y < drawn.height(); ++y) {
+          for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) == face.pixel(x, y)) continue;
+            const double contrast = Contrast(drawn.pixelColor(x, y), face.pixelColor(x, y));
+            if (contrast > most) {
+              most = contrast;
+              core = drawn.pixelColor(x, y);
+            }
+          }
+        }
+        if (dark) {
+          QVERIFY2(most >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(name)).arg(most)));
+          QVERIFY2(core.hsvHue() == 0 || core.hsvHue() == 359, name);  // still red
+        } else {
+          QCOMPARE(core, QColor(255, 0, 0));
+        }
+      }
+    }
+  }
+
   void unchangedEditKeepsCaretAndSelection() {
     QLineEdit* uur = Edit("TUur");
     uur->setText(QStringLiteral("123"));
