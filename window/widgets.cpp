@@ -31,10 +31,13 @@ void FocusRing(QPainter& painter, const QRect& r, const QPalette& palette) {
 
 }  // namespace
 
-// The lightest colour that the style paints on the face of `twin`, a button
-// without text or picture that stands for one with them (its class, size,
-// font and palette), away from the frame, at rest and under the mouse.
-QColor LightestFace(QWidget& twin) {
+// For a dark scheme: the lightest colour that the style paints on the face
+// of `twin`, a button without text or picture that stands for one with them
+// (its class, size, font and palette), away from the frame, at rest and
+// under the mouse. Invalid where the face is light all the same (a style
+// that draws its own faces), where the specified colours stand as they are:
+// the scheme's text colour `text` stands out from it less than black does.
+QColor DarkFace(QWidget& twin, const QColor& text) {
   QColor lightest;
   double most = 0;
   for (const bool hover : {false, true}) {
@@ -53,6 +56,7 @@ QColor LightestFace(QWidget& twin) {
       }
     }
   }
+  if (!lightest.isValid() || Contrast(text, lightest) <= Contrast(Qt::black, lightest)) return {};
   return lightest;
 }
 
@@ -67,10 +71,10 @@ const QImage& BitButton::Shown() {
   twin.setAutoDefault(autoDefault());
   twin.setPalette(scheme);
   twin.resize(size());
-  const QColor face = LightestFace(twin);
   const QColor text = scheme.color(QPalette::ButtonText);
+  const QColor face = DarkFace(twin, text);
   onDark_ = picture_;
-  for (int y = 0; y < onDark_.height(); ++y) {
+  for (int y = 0; face.isValid() && y < onDark_.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(onDark_.scanLine(y));
     for (int x = 0; x < onDark_.width(); ++x) {
       if (qAlpha(line[x]) == 0) continue;
@@ -209,8 +213,9 @@ void ShowButtonTextColour(QAbstractButton* button, const QPalette& scheme,
     twin.setPalette(scheme);
     twin.setFont(button->font());
     twin.resize(button->size());
-    shown = ReadableOver(specified, LightestFace(twin), kReadableContrast,
-                         scheme.color(QPalette::ButtonText));
+    const QColor text = scheme.color(QPalette::ButtonText);
+    const QColor face = DarkFace(twin, text);
+    if (face.isValid()) shown = ReadableOver(specified, face, kReadableContrast, text);
   }
   QPalette own = button->palette();
   own.setColor(QPalette::ButtonText, shown);

@@ -24,8 +24,9 @@ inline constexpr int kFocusRingWidth = 2;
 // A picture drawn to be `readableOnDark` keeps its design on a dark scheme,
 // its colours made readable on the face as the style draws it: black takes
 // the scheme's text colour, any other colour is lightened, keeping its hue,
-// to stand out from the face by 3 to 1 (kPictureContrast). On a light scheme
-// every picture shows its own colours.
+// to stand out from the face by 3 to 1 (kPictureContrast). On a light scheme,
+// and on a face that the style draws light whatever the scheme, every
+// picture shows its own colours.
 class BitButton : public QPushButton {
  public:
   BitButton(const QImage& picture, bool readableOnDark, QWidget* parent);
@@ -45,7 +46,8 @@ class BitButton : public QPushButton {
 // Gives the button's text (ButtonText) the colour `specified` on a light
 // `scheme`; on a dark one `specified` lightened, keeping its hue, until it
 // stands out by 4.5 to 1 from the lightest colour the style paints on such a
-// button's face, at rest or under the mouse.
+// button's face, at rest or under the mouse (unless the style draws that
+// face light all the same).
 void ShowButtonTextColour(QAbstractButton* button, const QPalette& scheme,
                           const QColor& specified);
 

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -833,7 +834,8 @@ class FormTest : public QObject {
     // On the light scheme the colours are exactly the window's own; on a dark
     // one every label keeps 4.5:1 against the window and the highlighted
     // instruction stays apart from the others, also after a command and in a
-    // window opened on the dark scheme.
+    // window opened on the dark scheme. (The clear buttons' X is measured on
+    // its drawn pixels in buttonPicturesOnADarkScheme.)
     const auto check = [this](const QPalette& scheme) {
       const bool dark = scheme.color(QPalette::Window).lightness() < 128;
       const QColor window = scheme.color(QPalette::Window);
@@ -842,16 +844,6 @@ class FormTest : public QObject {
             orbilo::window::Contrast(label->palette().color(QPalette::WindowText), window);
         QVERIFY2(contrast >= 4.5,
                  qPrintable(label->objectName() + QStringLiteral(": %1").arg(contrast)));
-      }
-      for (const char* name : {"Wissen1", "Wissen2"}) {
-        const QPalette p = Get(name)->palette();
-        const QColor text = p.color(QPalette::ButtonText);
-        if (dark) {
-          QVERIFY2(orbilo::window::Contrast(text, p.color(QPalette::Button)) >= 4.5, name);
-          QVERIFY2(text.hsvHue() == 0 || text.hsvHue() == 359, name);  // still red
-        } else {
-          QCOMPARE(text, QColor(255, 0, 0));
-        }
       }
       const QColor highlighted = Colour("Label2"), plain = Colour("Label1");
       if (dark) {
@@ -885,11 +877,22 @@ class FormTest : public QObject {
     // draws at the same place (a plain button of the same kind and size):
     // on a dark scheme every colour of the exit and question pictures stands
     // out 3:1 and keeps its hue, the red X of the clear buttons 4.5:1; on the
-    // light scheme each shows exactly its own colours.
+    // light scheme, and on a face that the style draws light whatever the
+    // scheme, each shows exactly its own colours.
     using orbilo::window::Contrast;
+    // Qt's Fusion style draws the faces in the scheme's colours.
+    const bool fusion =
+        QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
     for (const QPalette& scheme : {QApplication::palette(), DarkScheme()}) {
       SetScheme(scheme);
-      const bool dark = scheme.color(QPalette::Button).lightness() < 128;
+      const bool darkScheme = scheme.color(QPalette::Button).lightness() < 128;
+      // Dark where the scheme's text stands out from the drawn face more
+      // than black does.
+      const auto darkFace = [&scheme](const QImage& face) {
+        const QColor middle = face.pixelColor(face.width() / 2, face.height() / 2);
+        return Contrast(scheme.color(QPalette::ButtonText), middle) >
+               Contrast(QColor(0, 0, 0), middle);
+      };
       Get("TUur")->setFocus();
       const std::pair<const char*, orbilo::window::Picture> pictures[] = {
           {"btExit", orbilo::window::Picture::Exit},
@@ -902,6 +905,8 @@ class FormTest : public QObject {
         plain.resize(button->size());
         const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage face = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const bool dark = darkFace(face);
+        if (fusion) QCOMPARE(dark, darkScheme);
         const QImage& picture = orbilo::window::ButtonPicture(which);
         const QPoint at((button->width() - picture.width()) / 2,
                         (button->height() - picture.height()) / 2);
@@ -936,6 +941,8 @@ class FormTest : public QObject {
         plain.resize(button->size());
         const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage face = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const bool dark = darkFace(face);
+        if (fusion) QCOMPARE(dark, darkScheme);
         // The X's pixels are those that differ from the plain face; where the
         // glyph covers a pixel fully it has the text colour itself.
         double most = 0;
