@@ -31,6 +31,8 @@ void FocusRing(QPainter& painter, const QRect& r, const QPalette& palette) {
 
 }  // namespace
 
+namespace {
+
 // For a dark scheme: the lightest colour that the style paints on the face
 // of `twin`, a button without text or picture that stands for one with them
 // (its class, size, font and palette), away from the frame, at rest and
@@ -59,6 +61,8 @@ QColor DarkFace(QWidget& twin, const QColor& text) {
   if (!lightest.isValid() || Contrast(text, lightest) <= Contrast(Qt::black, lightest)) return {};
   return lightest;
 }
+
+}  // namespace
 
 BitButton::BitButton(const QImage& picture, bool readableOnDark, QWidget* parent)
     : QPushButton(parent), picture_(picture), readableOnDark_(readableOnDark) {}
@@ -140,7 +144,7 @@ void ResultLabel::Copy() {
   if (!copied.isEmpty()) QApplication::clipboard()->setText(copied);
 }
 
-QMenu* ResultLabel::ShowContextMenu(const QPoint& globalPos) {
+void ResultLabel::ShowContextMenu(const QPoint& globalPos) {
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   // Qt's own texts, which its translations carry.
@@ -154,7 +158,6 @@ QMenu* ResultLabel::ShowContextMenu(const QPoint& globalPos) {
   copy->setEnabled(!text().isEmpty());
   all->setEnabled(!text().isEmpty());
   menu->popup(globalPos);
-  return menu;
 }
 
 void ResultLabel::contextMenuEvent(QContextMenuEvent* event) {

@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-class QMenu;
-
 namespace orbilo::window {
 
 // The width, in pixels of a 96-dpi display, of the frame that marks the focus
@@ -74,8 +72,9 @@ class ResultLabel : public QLabel {
  public:
   explicit ResultLabel(QWidget* parent);
 
-  // The context menu as it opens at `globalPos` (deleted when it closes).
-  QMenu* ShowContextMenu(const QPoint& globalPos);
+  // Opens the context menu at `globalPos`; it deletes itself when it closes.
+  void ShowContextMenu(const QPoint& globalPos);
+  // Copies the selection, or the whole text when nothing is selected.
   void Copy();
 
  protected:

@@ -185,6 +185,27 @@ class FormTest : public QObject {
     QApplication::sendEvent(to, &release);
   }
 
+  // Fills all six results: a position for A, then B added to it.
+  void FillResults() const {
+    Edit("TDecTek")->setText(QStringLiteral("2"));
+    Edit("TUur")->setText(QStringLiteral("15"));
+    Edit("TMin")->setText(QStringLiteral("30"));
+    Click("Convert5");  // sign and degrees to a position: all three results of A
+    for (const auto& [name, text] : {std::pair{"ZTeken", "1"}, {"ZGraden", "10"}, {"ZMin", "40"},
+                                     {"ZSec", "50"}})
+      Edit(name)->setText(QLatin1String(text));
+    Click("Teluit1");
+  }
+
+  // The context menu that is open, or null.
+  static QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+  // A right click as the window system delivers it, which makes the context
+  // menu event.
+  void RightClick(QWidget* w, QPoint at) const {
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, w->mapTo(form_.get(), at));
+  }
+
  private Q_SLOTS:
   void init() {
     form_ = std::make_unique<TForm1>();
@@ -637,6 +658,13 @@ class FormTest : public QObject {
     QCOMPARE(Edit("TUur")->text(), QStringLiteral("12"));
     QCOMPARE(Edit("ZMin")->text(), QStringLiteral("5"));
 
+    // A window manager gives the activation back to the window when the box
+    // closes; the offscreen platform now and then loses it between the box's
+    // closing and the window's request for it.
+    if (!form_->isActiveWindow()) {
+      form_->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
     Press(quit);
     QTRY_VERIFY(!form_->isVisible());
   }
@@ -674,27 +702,6 @@ class FormTest : public QObject {
         QVERIFY2(w->grab().toImage() != without, name);
       }
     }
-  }
-
-  // Fills all six results: a position for A, then B added to it.
-  void FillResults() const {
-    Edit("TDecTek")->setText(QStringLiteral("2"));
-    Edit("TUur")->setText(QStringLiteral("15"));
-    Edit("TMin")->setText(QStringLiteral("30"));
-    Click("Convert5");  // sign and degrees to a position: all three results of A
-    for (const auto& [name, text] : {std::pair{"ZTeken", "1"}, {"ZGraden", "10"}, {"ZMin", "40"},
-                                     {"ZSec", "50"}})
-      Edit(name)->setText(QLatin1String(text));
-    Click("Teluit1");
-  }
-
-  // The context menu that is open, or null.
-  static QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
-
-  // A right click as the window system delivers it, which makes the context
-  // menu event.
-  void RightClick(QWidget* w, QPoint at) const {
-    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, w->mapTo(form_.get(), at));
   }
 
   void resultsCanBeCopied() {
