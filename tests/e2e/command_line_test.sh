@@ -4,7 +4,8 @@
 # stdout and stderr must hold (extended regular expressions matched against
 # the whole output, lines joined by |).
 # Rows expecting 124 start the window on Qt's offscreen platform: still
-# running after two seconds means that it got past start-up.
+# running after two seconds means that it got past start-up. Every other row
+# has 30 seconds to end, ample for a sanitizer build on a busy machine.
 # Usage: command_line_test.sh <orbilo> <version>
 set -euo pipefail
 orbilo=$1
@@ -15,13 +16,14 @@ failures=0
 
 # row <exit code> <stdout> <stderr> [VAR=value...] -- <argument>...
 row() {
-  local code=$1 out=$2 err=$3 status=0
+  local code=$1 out=$2 err=$3 status=0 limit=30
+  [ "$code" -eq 124 ] && limit=2
   shift 3
   local env=()
   while [ "$1" != -- ]; do env+=("$1"); shift; done
   shift
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${env[@]}" XDG_RUNTIME_DIR="$work" \
-    timeout 2 "$orbilo" "$@" >"$work/out" 2>"$work/err" || status=$?
+    timeout "$limit" "$orbilo" "$@" >"$work/out" 2>"$work/err" || status=$?
   local got_out got_err
   got_out=$(paste -sd '|' "$work/out")
   got_err=$(paste -sd '|' "$work/err")
