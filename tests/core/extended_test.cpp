@@ -89,12 +89,15 @@ class Sample {
     const int aExponent = a.SignExponent() & 0x7FFF;
     switch (rng_() % 6) {
       case 0:
-      case 1: {
+      case 1: {  // one draw a statement: the order of arguments is not fixed
         const int exponent = aExponent - 70 + static_cast<int>(rng_() % 141);
-        return Make((rng_() & 1) != 0, std::clamp(exponent, 0, 0x7FFE), Significand());
+        const bool negative = (rng_() & 1) != 0;
+        return Make(negative, std::clamp(exponent, 0, 0x7FFE), Significand());
       }
-      case 2: return X(static_cast<std::uint16_t>(a.SignExponent() ^ (rng_() & 0x8000)),
-                       a.Significand() + (rng_() % 3) - 1);
+      case 2: {
+        const auto se = static_cast<std::uint16_t>(a.SignExponent() ^ (rng_() & 0x8000));
+        return X(se, a.Significand() + (rng_() % 3) - 1);
+      }
       default: return Operand();
     }
   }
@@ -197,9 +200,9 @@ void Digests(const Case& c, Digest (&d)[kOperationCount]) {
 // (MatchesTheX87UnitBitForBit below). A change of the sample changes them:
 // take the new ones from an x86 run where that test passes.
 constexpr std::uint64_t kExpectedDigests[kOperationCount] = {
-    0x13cffe183df37511, 0x9eaa5fea0c3685da, 0xc7f5886d66c79afd, 0xefc53b4cd112eb88,
-    0x79e957cea0319ae0, 0xf40d2559a1322ed6, 0x87ab187cd9dc89d0, 0x7baba8a38eff4ed7,
-    0x90fa68db798a2cd6, 0xb2c336aa6ad2958e, 0xfddcc0f7c042b5a9};
+    0x9bb526d388fae186, 0xf2a4568cbb6678ae, 0x7be7f6d649616f95, 0xb4704f456d9f39db,
+    0x61273995ac877945, 0xf132f5eae431868f, 0x7c2e8baf786edac5, 0x3e5a0d7b0f47c20d,
+    0xcca72d88e7463533, 0xf3cb75df7b42707c, 0xfe150a01c30a8388};
 
 TEST(Extended, SameBitsOnEveryProcessor) {
   Sample sample(20261216);
