@@ -189,15 +189,16 @@ function start(core) {
     if (error !== null) showBox("ErrorBox", boxMessage(error));
   }
 
+  // Exit closes the app's own window (installed as an app, or a window that
+  // a script opened). A browser tab stays open; there Orbilo starts afresh,
+  // with nothing of what was typed.
   function exit() {
-    // A page may close only a window that it opened, or one with no history
-    // of its own; where the browser keeps it open, Orbilo starts afresh.
-    window.close();
-    setTimeout(() => {
+    if (matchMedia("(display-mode: standalone)").matches || window.opener !== null) {
+      window.close();
       if (window.closed) return;
-      show(core.startState(), true);
-      byId(inputNames[0]).focus();
-    }, 100);
+    }
+    show(core.startState(), true);
+    byId(inputNames[0]).focus();
   }
 
   const handlers = {
