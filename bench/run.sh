@@ -57,7 +57,15 @@ trap 'rm -rf "$work"' EXIT
 echo "== core: nanoseconds per call"
 "$bin/orbilo_core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/core.json" --benchmark_out_format=json
-python3 bench/core_table.py "$work/core.json" --markdown "$work/core.md"
+# The same core over the x87 unit's long double, where there is one.
+x87=()
+if [ -x "$bin/orbilo_core_bench_x87" ]; then
+  echo "== core over the x87 unit's long double: nanoseconds per call"
+  "$bin/orbilo_core_bench_x87" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$work/core_x87.json" --benchmark_out_format=json
+  x87=(--x87 "$work/core_x87.json")
+fi
+python3 bench/core_table.py "$work/core.json" "${x87[@]}" --markdown "$work/core.md"
 
 echo "== click: microseconds from a click on Convert1 to the updated labels"
 QT_QPA_PLATFORM=offscreen "$bin/orbilo_click_bench" --iterations "$iterations" \

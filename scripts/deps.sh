@@ -18,7 +18,10 @@ command -v npm >/dev/null || web_packages+=(npm)
 test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils
   desktop-file-utils appstream binutils-mingw-w64-x86-64 python3 clang libclang-rt-dev
   qt6-translations-l10n weston qt6-wayland lintian librsvg2-bin at-spi2-core python3-pyatspi
-  dbus-daemon dbus-bin "${web_packages[@]}")
+  dbus-daemon dbus-bin
+  # The core on other processors: arm64 and s390x (big-endian) under qemu-user,
+  # with GoogleTest built from its sources for each.
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user googletest "${web_packages[@]}")
 # The Windows build: mingw-w64, Debian's Qt source (apt-get source needs
 # dpkg-dev), Qt's translations, GoogleTest's sources; Wine on Xvfb, NSIS.
 windows_packages=("${run_packages[@]}" dpkg-dev g++-mingw-w64-x86-64-posix

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Orbilo and runs every test: once in the
 # ordinary build, once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then each fuzz target for a bounded time on its seed corpus, and last the
-# Windows build (orbilo.exe, its setup program and zip) with its tests under
-# Wine. The first run builds Qt for Windows (about half an hour on 2 cores)
+# the core's tests on arm64 and s390x under qemu-user, then each fuzz target
+# for a bounded time on its seed corpus, and last the Windows build
+# (orbilo.exe, its setup program and zip) with its tests under Wine. The first run builds Qt for Windows (about half an hour on 2 cores)
 # into a cache outside the repository; later runs reuse it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-for preset in dev asan-ubsan; do
+# The ordinary build, the sanitizers, then the core cross-built for arm64 and
+# s390x (big-endian) with its tests under qemu-user: the same texts everywhere.
+for preset in dev asan-ubsan core-arm64 core-s390x; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
