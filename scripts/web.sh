@@ -8,6 +8,8 @@
 #   scripts/web.sh test      builds, then runs the core's tests under Node,
 #                            the page's core against the native core, and the
 #                            page in Chromium (ctest --preset wasm)
+#   scripts/web.sh modules   installs the npm packages that drive Chromium
+#                            (tests/web, pinned), for the tests and benchmarks
 #
 # The page takes the window's control table and pictures from a native build
 # (release for build and serve, dev for test, ORBILO_WEB_NATIVE_PRESET to
@@ -28,6 +30,15 @@ build() {
   cmake --build --preset wasm
 }
 
+# playwright-core, pinned in tests/web/package-lock.json; no browser of its
+# own: the tests drive Debian's Chromium.
+modules() {
+  if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.orbilo-lock.json; then
+    (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    cp tests/web/package-lock.json tests/web/node_modules/.orbilo-lock.json
+  fi
+}
+
 case "${1:-serve}" in
   build)
     build "${ORBILO_WEB_NATIVE_PRESET:-release}"
@@ -41,16 +52,14 @@ case "${1:-serve}" in
     ;;
   test)
     build "${ORBILO_WEB_NATIVE_PRESET:-dev}"
-    # playwright-core, pinned in tests/web/package-lock.json; no browser of
-    # its own: the tests drive Debian's Chromium.
-    if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.orbilo-lock.json; then
-      (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-      cp tests/web/package-lock.json tests/web/node_modules/.orbilo-lock.json
-    fi
+    modules
     ctest --preset wasm
     ;;
+  modules)
+    modules
+    ;;
   *)
-    echo "usage: $0 [serve|build|test]" >&2
+    echo "usage: $0 [serve|build|test|modules]" >&2
     exit 2
     ;;
 esac

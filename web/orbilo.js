@@ -119,15 +119,22 @@ export class Core {
   }
 }
 
-// The decimal separator of the browser's language, read afresh for every
-// command so that a change of the language counts from the next command.
+// The decimal separator of the browser's language, read for every command so
+// that a change of the language counts from the next command (each language
+// is asked of Intl once).
+const separators = new Map();
 export function decimalSeparator(language = navigator.language) {
-  try {
-    const part = new Intl.NumberFormat(language).formatToParts(1.5).find((p) => p.type === "decimal");
-    return part ? part.value : ".";
-  } catch {
-    return ".";
+  let separator = separators.get(language);
+  if (separator === undefined) {
+    try {
+      const parts = new Intl.NumberFormat(language).formatToParts(1.5);
+      separator = parts.find((p) => p.type === "decimal")?.value ?? ".";
+    } catch {
+      separator = ".";
+    }
+    separators.set(language, separator);
   }
+  return separator;
 }
 
 // The message of an error as the box shows it: a full stop appended when the
@@ -266,6 +273,7 @@ function start(core) {
   });
 
   document.documentElement.dataset.ready = "";
+  performance.mark("orbilo-ready");
 }
 
 // Inserts typed digits at the caret as typing would, within the field's
