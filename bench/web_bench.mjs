@@ -122,9 +122,10 @@ const command = await page.evaluate((n) => {
     }
     click.push((performance.now() - t) / block);
     followed &&= result.textContent === "37° 34' 0\"";  // the block's last click: 16 s
+    // A new text costs little: 20 times as many make one block.
     t = performance.now();
-    for (let i = 0; i < block; ++i) label.textContent = i % 2 ? "Stier" : "Ram";
-    text.push((performance.now() - t) / block);
+    for (let i = 0; i < 20 * block; ++i) label.textContent = i % 2 ? "Stier" : "Ram";
+    text.push((performance.now() - t) / (20 * block));
   }
   return { click, text, followed };
 }, iterations);
@@ -156,7 +157,7 @@ reference.server.kill();
 
 const clickUs = median(command.click) * 1000;
 const textUs = median(command.text) * 1000;
-console.log(`command: click on Convert1 ${clickUs.toFixed(1)} µs, one label's new text ${textUs.toFixed(1)} µs, ratio ${(clickUs / textUs).toFixed(1)}`);
+console.log(`command: click on Convert1 ${clickUs.toFixed(1)} µs, one label's new text ${textUs.toFixed(2)} µs, ratio ${(clickUs / textUs).toFixed(1)}`);
 
 if (args.markdown) {
   const lines = [];
@@ -171,7 +172,7 @@ if (args.markdown) {
   lines.push(`| first contentful paint: the window (ms) | ${fcp.orbilo.toFixed(1)} | ${fcp.reference.toFixed(1)} | ${paintRatio.toFixed(2)} |`);
   lines.push(`| core loaded, commands ready (ms) | ${ready.toFixed(1)} | | |`, "");
   lines.push("| one command | median µs | reference | median µs | ratio |", "|---|---:|---|---:|---:|");
-  lines.push(`| click on Convert1 to the updated results (${iterations} clicks, blocks of 50) | ${clickUs.toFixed(1)} | one label's new text | ${textUs.toFixed(1)} | ${(clickUs / textUs).toFixed(1)} |`);
+  lines.push(`| click on Convert1 to the updated results (${iterations} clicks, blocks of 50) | ${clickUs.toFixed(1)} | one label's new text (blocks of 1000) | ${textUs.toFixed(2)} | ${(clickUs / textUs).toFixed(1)} |`);
   lines.push(`| click on Convert1 to the next painted frame (${frames.click.length} clicks) | ${(median(frames.click) * 1000).toFixed(0)} | one label's new text to the next frame | ${(median(frames.text) * 1000).toFixed(0)} | ${(median(frames.click) / median(frames.text)).toFixed(2)} |`, "");
   lines.push(`The results followed every click: ${command.followed ? "yes" : "no"}.`);
   writeFileSync(args.markdown, `${lines.join("\n")}\n`);
