@@ -244,12 +244,18 @@ function start(core) {
   }
 
   // Input B: the fields refuse any text that is not all digits, typed or
-  // pasted.
+  // pasted. What an input method composes cannot be refused beforehand: a
+  // field that then holds more than digits gets its last text back.
   for (const edit of document.querySelectorAll("input[data-digits-only]")) {
+    let before = edit.value;
     edit.addEventListener("beforeinput", (event) => {
+      before = edit.value;
       if (!event.inputType.startsWith("insert")) return;
       const added = event.data ?? event.dataTransfer?.getData("text/plain") ?? "";
-      if (!/^[0-9]*$/.test(added)) event.preventDefault();
+      if (!/^[0-9]*$/.test(added) && event.cancelable) event.preventDefault();
+    });
+    edit.addEventListener("input", () => {
+      if (!/^[0-9]*$/.test(edit.value)) edit.value = before;
     });
   }
 
