@@ -146,6 +146,28 @@ test("every control stands where the control table puts it, with its text and se
       assert.ok(s.picture.complete && s.picture.width > 0, `${at}: picture loaded`);
     }
   }
+  // The icons of the page and of its manifest, the SVG among them, load as
+  // images of their stated size.
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+    const links = [...document.querySelectorAll("link[rel~=icon]")].map((l) => ({ src: l.getAttribute("href"), type: l.type }));
+    const out = [];
+    for (const icon of [...manifest.icons, ...links]) {
+      const response = await fetch(icon.src);
+      const image = new Image();
+      image.src = icon.src;
+      await image.decode();
+      out.push({ src: icon.src, sizes: icon.sizes, ok: response.ok, type: response.headers.get("content-type"),
+        expected: icon.type, width: image.naturalWidth });
+    }
+    return { icons: out, display: manifest.display, name: manifest.name };
+  });
+  assert.equal(icons.display, "standalone");
+  assert.ok(icons.icons.some((i) => i.type === "image/svg+xml"), "an SVG icon");
+  for (const icon of icons.icons) {
+    assert.ok(icon.ok && icon.type === icon.expected && icon.width > 0, JSON.stringify(icon));
+    if (icon.sizes && icon.sizes !== "any") assert.equal(`${icon.width}x${icon.width}`, icon.sizes, icon.src);
+  }
   await close(session);
 });
 
@@ -163,6 +185,10 @@ test("each command computes from typed inputs and colours its label", async () =
       shown: { BoogTijd: "24u 0' 0\"", GraadDec: "24,00 u." } },
     { button: "Convert3", typed: { TUur: "012", TMin: "5", TSec: "" }, label: "Label3",
       shown: { BoogTijd: "012x 5' 0\"", GraadDec: "12,08", TSec: "0" } },
+    { button: "Convert3", typed: { TUur: "999", TMin: "99", TSec: "99" }, label: "Label3",
+      shown: { BoogTijd: "999x 99' 99\"", GraadDec: "1000,68" } },
+    { button: "Convert4", typed: { TDecTek: "99", TUur: "", TMin: "", TSec: "" }, label: "Label4",
+      shown: { BoogTijd: "0x 59' 24\"", GraadDec: "0,99", TUur: "0", TMin: "0", TSec: "0" } },
     { button: "Convert4", typed: { TDecTek: "25", TUur: "1", TMin: "2", TSec: "3" }, label: "Label4",
       shown: { BoogTijd: "0x 15' 0\"", GraadDec: "0,25", TUur: "0", TMin: "0", TSec: "0" } },
     { button: "Convert5", typed: { TDecTek: "", TUur: "45", TMin: "30", TSec: "15" }, label: "Label5",
