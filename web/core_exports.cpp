@@ -22,7 +22,7 @@ using orbilo::TFormState;
 
 struct TextField {
   const char* name;
-  std::string TFormState::* text;
+  std::string TFormState::*text;
 };
 constexpr TextField kTexts[] = {
     {"TDecTek", &TFormState::TDecTek},     {"TUur", &TFormState::TUur},
@@ -36,7 +36,7 @@ constexpr TextField kTexts[] = {
 
 struct ColourField {
   const char* name;
-  orbilo::TColor TFormState::* colour;
+  orbilo::TColor TFormState::*colour;
 };
 constexpr ColourField kColours[] = {
     {"Label1", &TFormState::Label1}, {"Label2", &TFormState::Label2},
@@ -149,19 +149,21 @@ EMSCRIPTEN_KEEPALIVE int orbilo_key_filter(int key) {
 EMSCRIPTEN_KEEPALIVE int orbilo_number_text(int op, const char* data, int length) {
   const std::string_view text = Bytes(data, length);
   switch (op) {
-    case 0: return Capture([&] { return orbilo::IntToStr(orbilo::StrToInt(text)); });
+    case 0:
+      return Capture([&] { return orbilo::IntToStr(orbilo::StrToInt(text)); });
     case 1:
       return Capture([&] { return orbilo::FloatToStr(orbilo::StrToFloat(text, format), format); });
     case 2:
-      return Capture([&] {
-        return orbilo::FormatFloat("#0.00", orbilo::StrToFloat(text, format), format);
-      });
+      return Capture(
+          [&] { return orbilo::FormatFloat("#0.00", orbilo::StrToFloat(text, format), format); });
     case 3:
       return Capture(
           [&] { return orbilo::FormatFloat("0", orbilo::StrToFloat(text, format), format); });
     case 4:
-      return Capture([&] { return orbilo::IntToStr(orbilo::Trunc(orbilo::StrToFloat(text, format))); });
-    default: return 2;
+      return Capture(
+          [&] { return orbilo::IntToStr(orbilo::Trunc(orbilo::StrToFloat(text, format))); });
+    default:
+      return 2;
   }
 }
 

@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QString>
 #include <QToolButton>
-
 #include <cstdio>
 
 #include "Graden.h"
@@ -38,20 +37,28 @@ namespace {
 
 const char* KindName(ControlKind kind) {
   switch (kind) {
-    case ControlKind::Label: return "label";
-    case ControlKind::Edit: return "edit";
-    case ControlKind::BitButton: return "bitButton";
-    case ControlKind::SpeedButton: return "speedButton";
-    case ControlKind::Bevel: return "bevel";
+    case ControlKind::Label:
+      return "label";
+    case ControlKind::Edit:
+      return "edit";
+    case ControlKind::BitButton:
+      return "bitButton";
+    case ControlKind::SpeedButton:
+      return "speedButton";
+    case ControlKind::Bevel:
+      return "bevel";
   }
   return "?";
 }
 
 const char* PictureName(Picture picture) {
   switch (picture) {
-    case Picture::Wheel: return "wheel";
-    case Picture::Exit: return "exit";
-    case Picture::Question: return "question";
+    case Picture::Wheel:
+      return "wheel";
+    case Picture::Exit:
+      return "exit";
+    case Picture::Question:
+      return "question";
   }
   return "?";
 }
@@ -112,10 +119,9 @@ int main(int argc, char** argv) {
   // The window as the program builds it, for what lies outside the table.
   TForm1 form;
   QJsonObject keys;
-  for (QAbstractButton* button : {static_cast<QAbstractButton*>(form.btVraag),
-                                  static_cast<QAbstractButton*>(form.btExit),
-                                  static_cast<QAbstractButton*>(form.Wissen1),
-                                  static_cast<QAbstractButton*>(form.Wissen2)}) {
+  for (QAbstractButton* button :
+       {static_cast<QAbstractButton*>(form.btVraag), static_cast<QAbstractButton*>(form.btExit),
+        static_cast<QAbstractButton*>(form.Wissen1), static_cast<QAbstractButton*>(form.Wissen2)}) {
     if (!button->shortcut().isEmpty())
       keys.insert(button->objectName(), button->shortcut().toString(QKeySequence::PortableText));
   }

@@ -31,9 +31,9 @@ struct ControlDescription {
   // Edits and buttons: the accessible name; result labels: the accessible
   // description.
   const char* accessible;
-  Picture picture;           // bit buttons
-  const char* click;         // name of the click handler of TForm1
-  const char* keyPress;      // name of the key-press handler of TForm1
+  Picture picture;       // bit buttons
+  const char* click;     // name of the click handler of TForm1
+  const char* keyPress;  // name of the key-press handler of TForm1
 };
 
 // The 37 rows, from the top of the window to the bottom, as the window's

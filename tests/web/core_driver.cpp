@@ -24,8 +24,8 @@ namespace {
 using orbilo::TFormState;
 
 constexpr std::array<std::string TFormState::*, 14> kTexts = {
-    &TFormState::TDecTek,  &TFormState::TUur,     &TFormState::TMin,     &TFormState::TSec,
-    &TFormState::ZTeken,   &TFormState::ZGraden,  &TFormState::ZMin,     &TFormState::ZSec,
+    &TFormState::TDecTek,  &TFormState::TUur,     &TFormState::TMin,      &TFormState::TSec,
+    &TFormState::ZTeken,   &TFormState::ZGraden,  &TFormState::ZMin,      &TFormState::ZSec,
     &TFormState::BoogTijd, &TFormState::GraadDec, &TFormState::SterBeeld, &TFormState::Label8,
     &TFormState::Label9,   &TFormState::Label10,
 };
@@ -53,11 +53,20 @@ std::string Unescape(std::string_view s) {
       continue;
     }
     switch (s[++i]) {
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case '0': out += '\0'; break;
-      default: out += s[i];
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case '0':
+        out += '\0';
+        break;
+      default:
+        out += s[i];
     }
   }
   return out;
@@ -67,12 +76,23 @@ std::string Escape(std::string_view s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\0': out += "\\0"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -129,12 +149,18 @@ std::string Number(const std::vector<std::string>& f) {
   const orbilo::FormatSettings fs{f[2]};
   const std::string& t = f[3];
   switch (std::stoi(f[1])) {
-    case 0: return Capture([&] { return orbilo::IntToStr(orbilo::StrToInt(t)); });
-    case 1: return Capture([&] { return orbilo::FloatToStr(orbilo::StrToFloat(t, fs), fs); });
-    case 2: return Capture([&] { return orbilo::FormatFloat("#0.00", orbilo::StrToFloat(t, fs), fs); });
-    case 3: return Capture([&] { return orbilo::FormatFloat("0", orbilo::StrToFloat(t, fs), fs); });
-    case 4: return Capture([&] { return orbilo::IntToStr(orbilo::Trunc(orbilo::StrToFloat(t, fs))); });
-    default: return "bad operation";
+    case 0:
+      return Capture([&] { return orbilo::IntToStr(orbilo::StrToInt(t)); });
+    case 1:
+      return Capture([&] { return orbilo::FloatToStr(orbilo::StrToFloat(t, fs), fs); });
+    case 2:
+      return Capture([&] { return orbilo::FormatFloat("#0.00", orbilo::StrToFloat(t, fs), fs); });
+    case 3:
+      return Capture([&] { return orbilo::FormatFloat("0", orbilo::StrToFloat(t, fs), fs); });
+    case 4:
+      return Capture([&] { return orbilo::IntToStr(orbilo::Trunc(orbilo::StrToFloat(t, fs))); });
+    default:
+      return "bad operation";
   }
 }
 
