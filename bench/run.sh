@@ -4,15 +4,18 @@
 # window with one label (the reference) and the same window empty (the floor)
 # on an X server of its own, with callgrind's instruction counts to the first
 # paint; then orbilo.exe the same way under Wine (bench/windows_startup.sh);
+# then the page in headless Chromium (bench/web_bench.mjs: its compressed
+# size, its first paint against a static one-label page, one command);
 # last a soak and a long paste storm through the window. Prints everything
 # and writes bench/results.md with the plot bench/startup.svg.
-# Usage: bench/run.sh [--rounds N] [--iterations N] [--soak N] [--storm N] [--no-windows]
+# Usage: bench/run.sh [--rounds N] [--iterations N] [--soak N] [--storm N] [--no-windows] [--no-web]
 #   --rounds      start-up rounds after the warm-up (15)
 #   --iterations  clicks per measure of the click benchmark (10000)
 #   --soak        commands of the soak (100000)
 #   --storm       steps of the long paste storm (10000)
 #   --no-windows  leave out orbilo.exe under Wine (left out by itself when
 #                 Wine or the cached Qt for Windows is missing)
+#   --no-web      leave out the page (scripts/web.sh build, then Chromium)
 # The build is build/bench (Release, no tests); ORBILO_BENCH_BUILD names
 # another, already configured one.
 set -euo pipefail
@@ -23,6 +26,7 @@ iterations=10000
 soak=100000
 storm=10000
 windows=1
+web=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds=$2; shift 2 ;;
@@ -30,7 +34,8 @@ while [ $# -gt 0 ]; do
     --soak) soak=$2; shift 2 ;;
     --storm) storm=$2; shift 2 ;;
     --no-windows) windows=0; shift ;;
-    *) echo "usage: $0 [--rounds N] [--iterations N] [--soak N] [--storm N] [--no-windows]" >&2; exit 2 ;;
+    --no-web) web=0; shift ;;
+    *) echo "usage: $0 [--rounds N] [--iterations N] [--soak N] [--storm N] [--no-windows] [--no-web]" >&2; exit 2 ;;
   esac
 done
 
@@ -83,6 +88,13 @@ if [ "$windows" = 1 ]; then
   [ "$status" = 0 ] || [ "$status" = 3 ] || exit "$status"
 fi
 
+if [ "$web" = 1 ]; then
+  echo "== the page: size, first paint against a one-label page, one command"
+  scripts/web.sh build
+  scripts/web.sh modules
+  node bench/web_bench.mjs --page build/web --rounds "$rounds" --markdown "$work/web.md"
+fi
+
 echo "== soak: $soak commands through the window"
 QT_QPA_PLATFORM=offscreen "$bin/orbilo_soak" --commands "$soak" --markdown "$work/soak.md"
 
@@ -121,6 +133,12 @@ storm_totals=$(grep -m 1 '^Totals:' "$work/storm.txt" || echo "no totals")
     echo "## Windows: orbilo.exe under Wine against one label and the floor"
     echo
     cat "$work/windows.md"
+  fi
+  if [ -f "$work/web.md" ]; then
+    echo
+    echo "## The page in Chromium: size, first paint against a one-label page, one command"
+    echo
+    cat "$work/web.md"
   fi
   echo
   echo "## Soak: $soak commands through the window"

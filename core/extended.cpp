@@ -289,11 +289,11 @@ Extended::operator double() const noexcept {
   const Unpacked u = Unpack(*this);
   const std::uint64_t sign = u.negative ? std::uint64_t{1} << 63 : 0;
   if (IsNaN()) {
-    if (orbilo::IsInvalidEncoding(u)) return std::bit_cast<double>(0xFFF8000000000000u);
-    return std::bit_cast<double>(sign | 0x7FF8000000000000u | ((u.sig << 1) >> 12));
+    if (orbilo::IsInvalidEncoding(u)) return detail::BitCast<double>(0xFFF8000000000000u);
+    return detail::BitCast<double>(sign | 0x7FF8000000000000u | ((u.sig << 1) >> 12));
   }
-  if (u.exponent == kMaxExponent) return std::bit_cast<double>(sign | 0x7FF0000000000000u);
-  if (u.sig == 0) return std::bit_cast<double>(sign);
+  if (u.exponent == kMaxExponent) return detail::BitCast<double>(sign | 0x7FF0000000000000u);
+  if (u.sig == 0) return detail::BitCast<double>(sign);
   int exponent = u.exponent;
   std::uint64_t sig = u.sig;
   Normalise(exponent, sig);
@@ -306,8 +306,8 @@ Extended::operator double() const noexcept {
   // sig now holds the integer bit in bit 52 (or less, subnormal); adding the
   // exponent lets a carry of the rounding run into it, up to infinity.
   const std::uint64_t field = e <= 0 ? 0 : static_cast<std::uint64_t>(e - 1);
-  if (e >= 0x7FF) return std::bit_cast<double>(sign | 0x7FF0000000000000u);
-  return std::bit_cast<double>(sign | ((field << 52) + sig));
+  if (e >= 0x7FF) return detail::BitCast<double>(sign | 0x7FF0000000000000u);
+  return detail::BitCast<double>(sign | ((field << 52) + sig));
 }
 
 Extended Extended::Scaled(int n) const {

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orbilo needs that are missing; installs nothing
-# when all are present. Usage: scripts/deps.sh run|package|test|bench|windows
+# when all are present. Usage: scripts/deps.sh run|package|test|bench|windows|web
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
 package_packages=("${run_packages[@]}" dpkg-dev file)
+# The page: emscripten (its optimizer loads Debian's acorn), GoogleTest's
+# sources for the core's tests built as WebAssembly, the SVG icon drawn at
+# the sizes an installed app needs, and Chromium for the browser tests.
+# Node.js and npm: the machine's own, else Debian's.
+web_packages=("${run_packages[@]}" emscripten node-acorn googletest librsvg2-bin chromium
+  python3)
+command -v node >/dev/null || web_packages+=(nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
 # The tests add, among others, AT-SPI's bus, its Python binding and a D-Bus
-# session bus for the screen-reader test.
+# session bus for the screen-reader test, and everything the page needs.
 test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils
   desktop-file-utils appstream binutils-mingw-w64-x86-64 python3 clang libclang-rt-dev devscripts
   qt6-translations-l10n weston qt6-wayland lintian librsvg2-bin at-spi2-core python3-pyatspi
   dbus-daemon dbus-bin
   # The core on other processors: arm64 and s390x (big-endian) under qemu-user,
   # with GoogleTest built from its sources for each.
-  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user googletest)
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user googletest "${web_packages[@]}")
 # The Windows build: mingw-w64, Debian's Qt source (apt-get source needs
 # dpkg-dev), Qt's translations, GoogleTest's sources; Wine on Xvfb, NSIS.
 windows_packages=("${run_packages[@]}" dpkg-dev g++-mingw-w64-x86-64-posix
@@ -28,7 +36,8 @@ case "${1:-}" in
   test) wanted=("${test_packages[@]}") ;;
   bench) wanted=("${bench_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 run|package|test|bench|windows" >&2; exit 2 ;;
+  web) wanted=("${web_packages[@]}") ;;
+  *) echo "usage: $0 run|package|test|bench|windows|web" >&2; exit 2 ;;
 esac
 
 missing=()

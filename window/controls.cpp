@@ -8,11 +8,14 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "Graden.h"
 #include "colours.h"
+#include "control_table.h"
 #include "pictures.h"
 #include "widgets.h"
 
@@ -32,6 +35,7 @@ class DigitsValidator : public QValidator {
   }
 };
 
+// In the order of orbilo::window::ControlKind.
 using Member = std::variant<QLabel* TForm1::*, QLineEdit* TForm1::*, QPushButton* TForm1::*,
                             QToolButton* TForm1::*, Bevel* TForm1::*>;
 
@@ -243,7 +247,46 @@ QWidget* Make(TForm1* form, const Control&, Bevel* TForm1::* member) {
   return bevel;
 }
 
+// The handlers by name, for the description of the table.
+constexpr std::pair<void (TForm1::*)(), const char*> kClickHandlers[] = {
+    {&F::Convert1Click, "Convert1Click"}, {&F::Convert2Click, "Convert2Click"},
+    {&F::Convert3Click, "Convert3Click"}, {&F::Convert4Click, "Convert4Click"},
+    {&F::Convert5Click, "Convert5Click"}, {&F::Teluit1Click, "Teluit1Click"},
+    {&F::Wissen1Click, "Wissen1Click"},   {&F::Wissen2Click, "Wissen2Click"},
+    {&F::btExitClick, "btExitClick"},     {&F::btVraagClick, "btVraagClick"},
+};
+constexpr std::pair<void (TForm1::*)(QObject*, char16_t&), const char*> kKeyPressHandlers[] = {
+    {&F::TDecTekKeyPress, "TDecTekKeyPress"},
+    {&F::TUurKeyPress, "TUurKeyPress"},
+    {&F::TMinKeyPress, "TMinKeyPress"},
+    {&F::TSecKeyPress, "TSecKeyPress"},
+};
+
+template <class Handler, std::size_t N>
+const char* HandlerName(Handler handler, const std::pair<Handler, const char*> (&names)[N]) {
+  if (handler == nullptr) return nullptr;
+  for (const auto& [member, name] : names) {
+    if (member == handler) return name;
+  }
+  return "?";  // a handler missing above: the programs reading the table refuse it
+}
+
 }  // namespace
+
+std::vector<orbilo::window::ControlDescription> orbilo::window::ControlTable() {
+  std::vector<ControlDescription> rows;
+  for (const Control& c : kControls) {
+    const auto kind = static_cast<ControlKind>(c.member.index());
+    rows.push_back({c.name, kind, c.left, c.top, c.width, c.height, c.text,
+                    (c.settings & kHand) != 0, (c.settings & kBlue) != 0,
+                    (c.settings & kRedBold) != 0, (c.settings & kDigitsOnly) != 0,
+                    (c.settings & kFlat) != 0, (c.settings & kClickFocus) != 0,
+                    (c.settings & kVCenter) != 0, (c.settings & kResult) != 0, c.maxLength,
+                    c.tab, c.hint, c.accessible, c.picture, HandlerName(c.click, kClickHandlers),
+                    HandlerName(c.keyPress, kKeyPressHandlers)});
+  }
+  return rows;
+}
 
 void TForm1::BuildControls() {
   std::vector<std::pair<int, QWidget*>> order;

@@ -76,7 +76,7 @@ class Sample {
         return X(negative ? 0xFFFF : 0x7FFF, (std::uint64_t{1} << 63) | quiet | payload);
       }
       case 13: return Extended(static_cast<std::int64_t>(rng_() % 2001) - 1000);
-      case 14: return Extended(std::bit_cast<double>(rng_()));
+      case 14: return Extended(detail::BitCast<double>(rng_()));
       case 15: exponent = 1 + static_cast<int>(rng_() % 0x7FFE); break;
       default: exponent = kBias - 70 + static_cast<int>(rng_() % 140); break;  // ordinary
     }
@@ -160,7 +160,7 @@ Case NextCase(Sample& sample) {
   Case c;
   c.a = Canonical(sample.Operand());
   c.b = Canonical(sample.Partner(c.a));
-  c.d = std::bit_cast<double>(sample.Bits());
+  c.d = detail::BitCast<double>(sample.Bits());
   const std::uint64_t r = sample.Bits();
   c.i = r % 3 == 0 ? static_cast<std::int64_t>(r) : static_cast<std::int64_t>(r >> (r % 64)) - 1000;
   const std::uint64_t s = sample.Bits();
@@ -185,7 +185,7 @@ void Digests(const Case& c, Digest (&d)[kOperationCount]) {
   d[kMul].Add(c.a * c.b);
   d[kDiv].Add(c.a / c.b);
   d[kCompare].Add(static_cast<std::uint64_t>(CompareBits(c.a, c.b)));
-  d[kToDouble].Add(std::bit_cast<std::uint64_t>(static_cast<double>(c.a)));
+  d[kToDouble].Add(detail::BitCast<std::uint64_t>(static_cast<double>(c.a)));
   d[kFromDouble].Add(Extended(c.d));
   d[kFromInteger].Add(Extended(c.i));
   d[kFromInteger].Add(Extended(static_cast<std::uint64_t>(c.i)));
@@ -241,7 +241,7 @@ class Mismatches {
   int count_ = 0;
 };
 
-std::uint64_t DoubleBits(double d) { return std::bit_cast<std::uint64_t>(d); }
+std::uint64_t DoubleBits(double d) { return detail::BitCast<std::uint64_t>(d); }
 
 TEST(Extended, MatchesTheX87UnitBitForBit) {
   Sample sample(20261216);

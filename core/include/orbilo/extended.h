@@ -16,6 +16,19 @@
 
 namespace orbilo {
 
+namespace detail {
+// std::bit_cast; the libc++ of emscripten 3.1.6 (the page's build) predates
+// it, and its clang has the builtin that std::bit_cast is made of.
+template <class To, class From>
+constexpr To BitCast(const From& from) noexcept {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<To>(from);
+#else
+  return __builtin_bit_cast(To, from);
+#endif
+}
+}  // namespace detail
+
 class Extended {
  public:
   // +0.
@@ -36,7 +49,7 @@ class Extended {
 
   // Every double, exactly (a signalling NaN comes back quiet).
   constexpr Extended(double value) noexcept {  // NOLINT(google-explicit-constructor)
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = detail::BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & 0xFFFFFFFFFFFFFu;
