@@ -21,8 +21,10 @@ find_program(ORBILO_DPKG_BUILDFLAGS dpkg-buildflags)
 if(ORBILO_DPKG_BUILDFLAGS)
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     # From the source folder, so that -ffile-prefix-map maps it to ".".
+    # For the architecture built, which a cross build names.
     execute_process(
       COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+              DEB_HOST_ARCH=${ORBILO_DEB_ARCHITECTURE}
               ${ORBILO_DPKG_BUILDFLAGS} --get ${kind}
       WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
       OUTPUT_VARIABLE flags

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orbilo needs that are missing; installs nothing
-# when all are present. Usage: scripts/deps.sh run|package|test|bench|windows|web
+# when all are present.
+# Usage: scripts/deps.sh run|package|package-arm64|test|bench|windows|web
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
@@ -29,6 +30,11 @@ windows_packages=("${run_packages[@]}" dpkg-dev g++-mingw-w64-x86-64-posix
   unzip xvfb xauth xdotool x11-utils xclip)
 bench_packages=("${run_packages[@]}" libbenchmark-dev libx11-dev xvfb python3 valgrind
   qt6-base-private-dev)
+# The arm64 package, cross-built with Debian's multiarch Qt for arm64 (the
+# host's Qt supplies moc and the other tools), its window test under
+# qemu-user, checked with lintian.
+package_arm64_packages=("${package_packages[@]}" g++-aarch64-linux-gnu qemu-user googletest
+  qt6-base-dev:arm64 lintian)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
@@ -37,8 +43,21 @@ case "${1:-}" in
   bench) wanted=("${bench_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  *) echo "usage: $0 run|package|test|bench|windows|web" >&2; exit 2 ;;
+  package-arm64) wanted=("${package_arm64_packages[@]}") ;;
+  *) echo "usage: $0 run|package|package-arm64|test|bench|windows|web" >&2; exit 2 ;;
 esac
+
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+# Packages of another architecture (name:arch) need that architecture added
+# to dpkg once.
+for package in "${wanted[@]}"; do
+  if [[ $package == *:* ]] && ! dpkg --print-foreign-architectures | grep -qx "${package#*:}" &&
+    [ "${package#*:}" != "$(dpkg --print-architecture)" ]; then
+    echo "Adding the architecture ${package#*:} to dpkg"
+    "${sudo[@]}" dpkg --add-architecture "${package#*:}"
+  fi
+done
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -49,7 +68,5 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

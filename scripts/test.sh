@@ -10,9 +10,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-# The ordinary build, the sanitizers, then the core cross-built for arm64 and
-# s390x (big-endian) with its tests under qemu-user: the same texts everywhere.
-for preset in dev asan-ubsan core-arm64 core-s390x; do
+# The ordinary build and the sanitizers.
+for preset in dev asan-ubsan; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
+# Other processors, under qemu-user: Orbilo for arm64 with Debian's multiarch
+# Qt (the core's and the window's tests, and its package checked and started),
+# and the core for s390x, which is big-endian. The same texts everywhere.
+scripts/deps.sh package-arm64
+# The package's icons are drawn at build time by a program of this machine.
+cmake --preset release >/dev/null
+cmake --build --preset release --target orbilo_make_icons
+for preset in package-arm64 core-s390x; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"

@@ -5,21 +5,26 @@
 # for a hardened build, the hardening of its program (hardening-check, and no
 # hardening tag from lintian's pedantic run); then unpacks it, starts the
 # unpacked program on its own X server (Xvfb), waits for its window, leaves
-# through the exit button and checks the exit code.
+# through the exit button and checks the exit code. A package for another
+# architecture (a cross build) is checked the same way, its program started
+# through the emulator that runs the build's tests (qemu-user).
 # Usage: deb_test.sh <build folder> <id> <version> hardened|not-hardened
+#                    <architecture> [emulator...]
 set -euo pipefail
 build=$1
 id=$2
 version=$3
 hardened=$4
+architecture=$5
+emulator=("${@:6}")
 # shellcheck source=../lib/x11.sh
 source "$(dirname "$0")/../lib/x11.sh"
 # shellcheck source=files.sh
 source "$(dirname "$0")/files.sh"
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
-architecture=$(dpkg --print-architecture)
+# dpkg-shlibdeps finds the libraries of the package's architecture.
+DEB_HOST_ARCH=$architecture cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" \
+  >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
 deb=$work/out/orbilo_${version}_${architecture}.deb
 [ -f "$deb" ] || { ls -l "$work/out" >&2; fail "no $(basename "$deb")"; }
 echo "== $(basename "$deb")"
@@ -82,17 +87,19 @@ if [ "$hardened" = hardened ]; then
   echo "== hardening-check"
   hardening-check --nocfprotection "$orbilo" || fail "hardening-check: the features marked above"
   if grep -E '^[A-Z]: .* hardening-' "$work/lintian.log"; then fail "lintian: hardening tags"; fi
-  # -fcf-protection reached the compiler: the program's own functions begin
-  # with the landing mark of indirect branches (a program built without it
-  # has two, from the C start-up files).
-  count=$(objdump -d --no-show-raw-insn "$orbilo" | grep -c 'endbr64' || true)
-  [ "$count" -gt 100 ] || fail "only $count endbr64 landing marks in the program"
+  # On x86, -fcf-protection reached the compiler: the program's own functions
+  # begin with the landing mark of indirect branches (a program built without
+  # it has two, from the C start-up files).
+  if [ "$architecture" = amd64 ]; then
+    count=$(objdump -d --no-show-raw-insn "$orbilo" | grep -c 'endbr64' || true)
+    [ "$count" -gt 100 ] || fail "only $count endbr64 landing marks in the program"
+  fi
 else
   echo "== not a hardened build (ORBILO_HARDENING is off): hardening not checked"
 fi
 
 start_xvfb
-start_orbilo "$orbilo"
+start_orbilo "${emulator[@]}" "$orbilo"
 # The desktop entry's StartupWMClass must name the window's class.
 wmclass=$(xprop -id "$window" WM_CLASS)
 [ "$wmclass" = 'WM_CLASS(STRING) = "orbilo", "orbilo"' ] || fail "window class: $wmclass"
