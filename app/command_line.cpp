@@ -66,7 +66,8 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   if (!parser.parse(arguments)) {
     error = parser.errorText();
   } else if (!parser.positionalArguments().isEmpty()) {
-    error = QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first());
+    // Worded and capitalised as the parser's own errors ("Unknown option 'x'.").
+    error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
   }
   if (!error.isEmpty()) {
     Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
@@ -88,7 +89,10 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   // value ("-platform offscreen", not "-platform=offscreen").
   for (int i = 1; i + 1 < argc; ++i) {
     for (const char* option : {"-platform", "--platform", "-display", "--display"}) {
-      if (arguments.at(i) == QLatin1String(option)) result.displayGiven = true;
+      if (arguments.at(i) == QLatin1String(option)) {
+        result.displayGiven = true;
+        result.displayOptions << arguments.at(i) + QLatin1Char(' ') + arguments.at(i + 1);
+      }
     }
   }
   return result;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <optional>
 
 #include "Graden.h"
 #include "command_line.h"
@@ -24,7 +25,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A display that is named but cannot be opened ends the program here with
+  // one line and exit code 1.
+  std::optional<orbilo::platform::DisplayWatch> watch(std::in_place, commandLine.displayOptions);
   TApplication application(argc, argv);
+  watch.reset();
   TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
   TForm1 form;
   Form1 = &form;

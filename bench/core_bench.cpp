@@ -89,9 +89,9 @@ void BM_FloatToStr(benchmark::State& bs, Extended x) {
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK_CAPTURE(BM_FloatToStr, 45, 45.0L);
-BENCHMARK_CAPTURE(BM_FloatToStr, 37_5625, 37.5625L);
-BENCHMARK_CAPTURE(BM_FloatToStr, one_third, 1.0L / 3.0L);
+BENCHMARK_CAPTURE(BM_FloatToStr, 45, Extended(45));
+BENCHMARK_CAPTURE(BM_FloatToStr, 37_5625, Extended(37.5625));
+BENCHMARK_CAPTURE(BM_FloatToStr, one_third, Extended(1) / 3);
 
 void BM_FormatFloat(benchmark::State& bs, std::string_view pattern, Extended x) {
   for (auto _ : bs) {
@@ -100,9 +100,9 @@ void BM_FormatFloat(benchmark::State& bs, std::string_view pattern, Extended x) 
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK_CAPTURE(BM_FormatFloat, two_decimals_37_5625, "#0.00", 37.5625L);
-BENCHMARK_CAPTURE(BM_FormatFloat, two_decimals_2_504, "#0.00", 2.50416666666666667L);
-BENCHMARK_CAPTURE(BM_FormatFloat, whole_45_5, "0", 45.5L);
+BENCHMARK_CAPTURE(BM_FormatFloat, two_decimals_37_5625, "#0.00", Extended(37.5625));
+BENCHMARK_CAPTURE(BM_FormatFloat, two_decimals_2_504, "#0.00", Extended(601) / 240);
+BENCHMARK_CAPTURE(BM_FormatFloat, whole_45_5, "0", Extended(45.5));
 
 void BM_StrToFloat(benchmark::State& bs, std::string_view text) {
   for (auto _ : bs) {

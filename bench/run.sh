@@ -4,15 +4,18 @@
 # window with one label (the reference) and the same window empty (the floor)
 # on an X server of its own, with callgrind's instruction counts to the first
 # paint; then orbilo.exe the same way under Wine (bench/windows_startup.sh);
+# then the page in headless Chromium (bench/web_bench.mjs: its compressed
+# size, its first paint against a static one-label page, one command);
 # last a soak and a long paste storm through the window. Prints everything
 # and writes bench/results.md with the plot bench/startup.svg.
-# Usage: bench/run.sh [--rounds N] [--iterations N] [--soak N] [--storm N] [--no-windows]
+# Usage: bench/run.sh [--rounds N] [--iterations N] [--soak N] [--storm N] [--no-windows] [--no-web]
 #   --rounds      start-up rounds after the warm-up (15)
 #   --iterations  clicks per measure of the click benchmark (10000)
 #   --soak        commands of the soak (100000)
 #   --storm       steps of the long paste storm (10000)
 #   --no-windows  leave out orbilo.exe under Wine (left out by itself when
 #                 Wine or the cached Qt for Windows is missing)
+#   --no-web      leave out the page (scripts/web.sh build, then Chromium)
 # The build is build/bench (Release, no tests); ORBILO_BENCH_BUILD names
 # another, already configured one.
 set -euo pipefail
@@ -23,6 +26,7 @@ iterations=10000
 soak=100000
 storm=10000
 windows=1
+web=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds=$2; shift 2 ;;
@@ -30,7 +34,8 @@ while [ $# -gt 0 ]; do
     --soak) soak=$2; shift 2 ;;
     --storm) storm=$2; shift 2 ;;
     --no-windows) windows=0; shift ;;
-    *) echo "usage: $0 [--rounds N] [--iterations N] [--soak N] [--storm N] [--no-windows]" >&2; exit 2 ;;
+    --no-web) web=0; shift ;;
+    *) echo "usage: $0 [--rounds N] [--iterations N] [--soak N] [--storm N] [--no-windows] [--no-web]" >&2; exit 2 ;;
   esac
 done
 
@@ -57,7 +62,15 @@ trap 'rm -rf "$work"' EXIT
 echo "== core: nanoseconds per call"
 "$bin/orbilo_core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/core.json" --benchmark_out_format=json
-python3 bench/core_table.py "$work/core.json" --markdown "$work/core.md"
+# The same core over the x87 unit's long double, where there is one.
+x87=()
+if [ -x "$bin/orbilo_core_bench_x87" ]; then
+  echo "== core over the x87 unit's long double: nanoseconds per call"
+  "$bin/orbilo_core_bench_x87" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$work/core_x87.json" --benchmark_out_format=json
+  x87=(--x87 "$work/core_x87.json")
+fi
+python3 bench/core_table.py "$work/core.json" "${x87[@]}" --markdown "$work/core.md"
 
 echo "== click: microseconds from a click on Convert1 to the updated labels"
 QT_QPA_PLATFORM=offscreen "$bin/orbilo_click_bench" --iterations "$iterations" \
@@ -73,6 +86,13 @@ if [ "$windows" = 1 ]; then
   bench/windows_startup.sh "$bin/orbilo_mapwatch" --rounds "$rounds" \
     --markdown "$work/windows.md" || status=$?
   [ "$status" = 0 ] || [ "$status" = 3 ] || exit "$status"
+fi
+
+if [ "$web" = 1 ]; then
+  echo "== the page: size, first paint against a one-label page, one command"
+  scripts/web.sh build
+  scripts/web.sh modules
+  node bench/web_bench.mjs --page build/web --rounds "$rounds" --markdown "$work/web.md"
 fi
 
 echo "== soak: $soak commands through the window"
@@ -113,6 +133,12 @@ storm_totals=$(grep -m 1 '^Totals:' "$work/storm.txt" || echo "no totals")
     echo "## Windows: orbilo.exe under Wine against one label and the floor"
     echo
     cat "$work/windows.md"
+  fi
+  if [ -f "$work/web.md" ]; then
+    echo
+    echo "## The page in Chromium: size, first paint against a one-label page, one command"
+    echo
+    cat "$work/web.md"
   fi
   echo
   echo "## Soak: $soak commands through the window"

@@ -1,5 +1,5 @@
 // Position B added to position A on the 360-degree circle.
-#include "extended.h"
+#include "conversion.h"
 #include "form_state.h"
 
 namespace orbilo {

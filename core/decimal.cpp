@@ -1,6 +1,6 @@
 // A time or an arc as one decimal number, and a two-digit decimal fraction as
 // minutes and seconds.
-#include "extended.h"
+#include "conversion.h"
 #include "form_state.h"
 
 namespace orbilo {
@@ -21,7 +21,7 @@ void AlsDecimaal(std::string hours, std::string minutes, std::string seconds, TF
 
 void DecimaalNaarMinSec(std::string fraction, TFormState& st, const FormatSettings& fs) {
   const double d = StoreDouble(StrToFloat(fraction, fs));
-  const double m = static_cast<double>(Trunc(Ext(d) * detail::k0_6));
+  const double m = detail::StoreWhole(Trunc(Ext(d) * detail::k0_6));
   const double s = StoreDouble((Ext(d) * detail::k0_6 - Ext(m)) * 60);
   std::string minutesText = FloatToStr(Ext(m), fs);
   std::string secondsText = FormatFloat("0", Ext(s), fs);

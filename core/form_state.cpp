@@ -3,7 +3,7 @@
 // filter of input A.
 #include "form_state.h"
 
-#include "extended.h"
+#include "conversion.h"
 
 namespace orbilo {
 

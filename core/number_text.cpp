@@ -1,13 +1,13 @@
 // Number texts: parsing and formatting of integers and extended values with
 // the user's decimal separator. Nothing here reads the C locale.
-#include "extended.h"
+#include "conversion.h"
+#include "extended_detail.h"
 #include "orbilo/core.h"
+#include "u128.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -139,38 +139,28 @@ class BigNat {
   std::vector<std::uint32_t> limbs_;
 };
 
-__extension__ typedef unsigned __int128 u128;  // 66 bits of a quotient and more
+using detail::U128;
 
 // The value (q + f) * 2^exp2 with 2^65 <= q < 2^66 and 0 <= f < 1; sticky
 // says whether f is not zero. Rounded to the nearest extended value, ties to
-// even, with gradual underflow. Returns +inf when it exceeds the range.
-Extended RoundToExtended(u128 q, bool sticky, std::int64_t exp2) {
-  constexpr int kQBits = 66;
-  constexpr std::int64_t kMinNormal = -16382;  // exponent of the smallest normal
-  const std::int64_t top = exp2 + kQBits - 1;  // exponent of q's top bit
-  if (top > 16383) return HUGE_VALL;
-  std::int64_t precision = 64;
-  if (top < kMinNormal) precision = 64 - (kMinNormal - top);
-  if (precision < 0) return 0.0L;  // below half the smallest subnormal
-  const std::int64_t drop = kQBits - precision;  // 2..66
-  const u128 kept = q >> drop;
-  const u128 rest = q & ((u128{1} << drop) - 1);
-  const u128 half = u128{1} << (drop - 1);
-  u128 rounded = kept;
-  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++rounded;
-  // rounded <= 2^64 is exact in extended, and so is the scaled result.
-  return std::ldexp(static_cast<Extended>(rounded), static_cast<int>(exp2 + drop));
+// even, with gradual underflow. Gives infinity when it exceeds the range.
+Extended RoundToExtended(U128 q, bool sticky, std::int64_t exp2) {
+  // The top 64 bits as the significand, the two below and the sticky bit
+  // behind them; q's top bit has the value 2^(exp2 + 65).
+  const std::uint64_t sig = (q >> 2).lo;
+  const std::uint64_t extra = (q.lo << 62) | (sticky ? 1u : 0u);
+  return detail::RoundToExtended(false, exp2 + 65 + 16383, sig, extra);
 }
 
 // digits * 10^exp10, correctly rounded to extended; +inf beyond the range.
 Extended DecimalToExtended(BigNat digits, std::int64_t exp10) {
-  if (digits.IsZero()) return 0.0L;
+  if (digits.IsZero()) return 0;
   if (exp10 >= 0) {
     digits.MulPow5(exp10);
     const std::int64_t len = digits.BitLength();
-    u128 q = 0;
+    U128 q;
     for (std::int64_t i = len - 1, k = 65; k >= 0; --i, --k) {
-      if (i >= 0 && digits.Bit(i)) q |= u128{1} << k;
+      if (i >= 0 && digits.Bit(i)) q = q | (U128(1) << static_cast<int>(k));
     }
     const bool sticky = len > 66 && digits.AnyBitBelow(len - 66);
     return RoundToExtended(q, sticky, exp10 + len - 66);
@@ -185,20 +175,20 @@ Extended DecimalToExtended(BigNat digits, std::int64_t exp10) {
   } else {
     divisor.ShiftLeft(-shift);
   }
-  u128 q = 0;
+  U128 q;
   for (int i = 67; i >= 0; --i) {
     BigNat step = divisor;
     step.ShiftLeft(i);
     if (Compare(digits, step) >= 0) {
       digits.Subtract(step);
-      q |= u128{1} << i;
+      q = q | (U128(1) << i);
     }
   }
   bool sticky = !digits.IsZero();
   std::int64_t exp2 = -shift - k;
-  while (q >= (u128{1} << 66)) {  // bring q down to 66 bits
-    sticky = sticky || (q & 1) != 0;
-    q >>= 1;
+  while (q.BitWidth() > 66) {  // bring q down to 66 bits
+    sticky = sticky || (q.lo & 1) != 0;
+    q = q >> 1;
     ++exp2;
   }
   return RoundToExtended(q, sticky, exp2);
@@ -209,14 +199,15 @@ Extended DecimalToExtended(BigNat digits, std::int64_t exp10) {
 // "something non-zero follows".
 constexpr std::size_t kMaxDigits = 12000;
 
-// 10^k for 0 <= k <= 4932, the nearest extended value; exact up to 10^27.
+// 10^k for 0 <= k <= 4932, the nearest extended value; exact up to 10^27
+// (5^27 still fits in the 64-bit significand).
 Extended Pow10(int k) {
-  static constexpr auto kExact = [] {
+  static const auto kExact = [] {
     std::array<Extended, 28> t{};
-    Extended p = 1;
-    for (auto& v : t) {
-      v = p;
-      p *= 10;
+    std::uint64_t five = 1;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      t[i] = Extended(five).Scaled(static_cast<int>(i));
+      five *= 5;
     }
     return t;
   }();
@@ -234,23 +225,26 @@ Extended ScaleByPow10(Extended x, int k) {
   return x / Pow10(-k);
 }
 
-// 10^k for 0 <= k <= 20.
-u128 IntPow10(std::size_t k) {
-  u128 p = 1;
+// 10^k for 0 <= k <= 19.
+std::uint64_t IntPow10(std::size_t k) {
+  std::uint64_t p = 1;
   while (k-- > 0) p *= 10;
   return p;
 }
 
 // Decimal digits of n, most significant first ("0" for zero).
-std::string DigitsOf(u128 n) {
+std::string DigitsOf(U128 n) {
   char buf[40];
   char* end = buf + sizeof buf;
   char* p = end;
-  while (n > UINT64_MAX) {
-    *--p = static_cast<char>('0' + static_cast<int>(n % 10));
-    n /= 10;
+  while (n.hi != 0) {
+    std::uint64_t digit = 0;
+    const std::uint64_t high = n.hi / 10;
+    const std::uint64_t low = detail::Div128(U128(n.hi % 10, n.lo), 10, digit);
+    *--p = static_cast<char>('0' + static_cast<int>(digit));
+    n = U128(high, low);
   }
-  auto small = static_cast<std::uint64_t>(n);
+  std::uint64_t small = n.lo;
   do {
     *--p = static_cast<char>('0' + static_cast<int>(small % 10));
     small /= 10;
@@ -260,9 +254,9 @@ std::string DigitsOf(u128 n) {
 
 // The 18 digits cut to their first `keep` (0..18), rounded up when the next
 // digit is 5 or more. The result may have keep + 1 digits ("99|5" -> 100).
-u128 KeepDigits(std::uint64_t digits, std::size_t keep) {
-  const auto divisor = static_cast<std::uint64_t>(IntPow10(18 - keep));
-  u128 kept = digits / divisor;
+std::uint64_t KeepDigits(std::uint64_t digits, std::size_t keep) {
+  const std::uint64_t divisor = IntPow10(18 - keep);
+  std::uint64_t kept = digits / divisor;
   if (digits % divisor >= divisor / 2 && divisor > 1) ++kept;
   return kept;
 }
@@ -376,7 +370,7 @@ Extended StrToFloat(std::string_view text, const FormatSettings& fs) {
     digits.pop_back();
     ++exp10;
   }
-  Extended value = 0.0L;
+  Extended value = 0;
   if (!digits.empty() && digits.size() <= 19 && exp10 >= -27 && exp10 <= 27) {
     // Both operands exact (below 10^19 < 2^64, and 10^27 at most): one
     // multiplication or division rounds correctly.
@@ -400,7 +394,7 @@ Extended StrToFloat(std::string_view text, const FormatSettings& fs) {
         big.MulAdd(scale, chunk);
       }
       value = DecimalToExtended(std::move(big), exp10);
-      if (std::isinf(value)) throw fail();
+      if (value.IsInf()) throw fail();
     }
   }
   return negative ? -value : value;
@@ -420,9 +414,8 @@ std::string IntToStr(std::int64_t n) {
 }
 
 Decimal18 ToDecimal18(Extended x) {
-  x = std::fabs(x);
-  int exp2 = 0;
-  std::frexp(x, &exp2);  // x = f * 2^exp2, 0.5 <= f < 1
+  x = x.Abs();
+  const int exp2 = x.BinaryExponent();  // x = f * 2^exp2, 0.5 <= f < 1
   // floor(log10(x)) or one less (78913 / 2^18 is just below log10(2)); one
   // exact comparison settles that where the power of ten is exact, and the
   // loop below settles the rest.
@@ -432,10 +425,9 @@ Decimal18 ToDecimal18(Extended x) {
     // Adding 2^63 to the scaled value (below 2^61) rounds it to a whole
     // number, ties to even; the sum's 64-bit significand is then 2^63 plus
     // that number.
-    const Extended biased = ScaleByPow10(x, 17 - e) + 0x1p63L;
-    std::uint64_t significand = 0;
-    std::memcpy(&significand, &biased, sizeof significand);
-    const std::uint64_t r = significand - (std::uint64_t{1} << 63);
+    constexpr std::uint64_t kTwo63 = std::uint64_t{1} << 63;
+    const Extended biased = ScaleByPow10(x, 17 - e) + Extended(kTwo63);
+    const std::uint64_t r = biased.Significand() - kTwo63;
     if (attempt < 4 && r >= 1'000'000'000'000'000'000u) {
       ++e;
     } else if (attempt < 4 && r < 100'000'000'000'000'000u) {
@@ -447,8 +439,8 @@ Decimal18 ToDecimal18(Extended x) {
 }
 
 std::string FloatToStr(Extended x, const FormatSettings& fs) {
-  if (std::isnan(x)) return "NAN";
-  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  if (x.IsNaN()) return "NAN";
+  if (x.IsInf()) return x < 0 ? "-INF" : "INF";
   if (x == 0) return "0";
   const Decimal18 d = ToDecimal18(x);
   int e = d.Exponent;
@@ -498,15 +490,15 @@ std::string FormatFloat(std::string_view pattern, Extended x, const FormatSettin
     throw std::invalid_argument("unsupported number pattern");
   }
 
-  if (!std::isfinite(x) || std::fabs(x) >= 1e18L) return FloatToStr(x, fs);
+  if (!x.IsFinite() || x.Abs() >= Extended(IntPow10(18))) return FloatToStr(x, fs);
 
   // |x| rounded to maxFraction decimals, as a whole number of those units.
-  u128 units = 0;
+  U128 units;
   if (x != 0) {
     const Decimal18 d = ToDecimal18(x);
     const long keep = long{d.Exponent} + 1 + static_cast<long>(maxFraction);
     if (keep >= 18) {
-      units = u128{d.Digits} * IntPow10(static_cast<std::size_t>(keep - 18));  // < 10^20
+      units = detail::Mul64(d.Digits, IntPow10(static_cast<std::size_t>(keep - 18)));  // < 10^20
     } else if (keep >= 0) {
       units = KeepDigits(d.Digits, static_cast<std::size_t>(keep));
     }
@@ -521,7 +513,7 @@ std::string FormatFloat(std::string_view pattern, Extended x, const FormatSettin
   while (shown > minFraction && fracDigits[shown - 1] == '0') --shown;
   fracDigits.resize(shown);
 
-  std::string out = (x < 0 && units != 0) ? "-" : "";
+  std::string out = (x < 0 && !units.IsZero()) ? "-" : "";
   out += intDigits;
   if (!fracDigits.empty()) out += fs.DecimalSeparator + fracDigits;
   return out;
@@ -530,8 +522,9 @@ std::string FormatFloat(std::string_view pattern, Extended x, const FormatSettin
 std::int64_t Trunc(Extended x) {
   // In range exactly when the cut value lies in [-2^63, 2^63): both bounds
   // below are exact extended values.
-  if (!(x > -9223372036854775809.0L && x < 9223372036854775808.0L)) throw EInvalidOp();
-  return static_cast<std::int64_t>(x);
+  constexpr std::uint64_t kTwo63 = std::uint64_t{1} << 63;
+  if (!(x > -Extended(kTwo63 + 1) && x < Extended(kTwo63))) throw EInvalidOp();
+  return x.TruncatedInt64();
 }
 
 }  // namespace orbilo

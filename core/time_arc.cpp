@@ -1,5 +1,5 @@
 // Time to arc at 15 degrees per hour, and arc back to time.
-#include "extended.h"
+#include "conversion.h"
 #include "form_state.h"
 
 namespace orbilo {
@@ -32,7 +32,7 @@ void TijdNaarBoog(std::string hours, std::string minutes, std::string seconds,
   if (secondsGiven) {
     double s = detail::Mul32(StrToInt(seconds), 15);
     if (s > 59) {
-      c1 = static_cast<double>(Trunc(Ext(s) / 60));
+      c1 = detail::StoreWhole(Trunc(Ext(s) / 60));
       s = StoreDouble(Ext(s) - Ext(c1) * 60);
       minutesGiven = true;
     }
@@ -42,7 +42,7 @@ void TijdNaarBoog(std::string hours, std::string minutes, std::string seconds,
     const double parsed = StoreDouble(StrToFloat(minutes, fs));
     double m = StoreDouble(Ext(parsed) * 15 + Ext(c1));
     if (m > 59) {
-      c2 = static_cast<double>(Trunc(Ext(m) / 60));
+      c2 = detail::StoreWhole(Trunc(Ext(m) / 60));
       m = StoreDouble(Ext(m) - Ext(c2) * 60);
       hoursGiven = true;
     }
@@ -64,7 +64,7 @@ void TijdNaarBoog(std::string hours, std::string minutes, std::string seconds,
   const Extended h = StrToFloat(hours, fs);
   const Extended m = StrToFloat(minutes, fs);
   const Extended s = StrToFloat(seconds, fs);
-  const double x = StoreDouble((h * 15 + m * 0.25L) + s * detail::k0_004);
+  const double x = StoreDouble((h * 15 + m * 0.25) + s * detail::k0_004);
   st.GraadDec = FormatFloat("#0.00", Ext(x), fs) + "\u00B0";
 }
 
@@ -81,7 +81,7 @@ void BoogNaarTijd(std::string degrees, std::string minutes, std::string seconds,
     const double parsed = StoreDouble(StrToFloat(minutes, fs));
     t = StoreDouble(Ext(parsed) * 4 + Ext(t));
     if (t > 59) {
-      c = static_cast<double>(Trunc(Ext(t) / 60));
+      c = detail::StoreWhole(Trunc(Ext(t) / 60));
       t = StoreDouble(Ext(t) - Ext(c) * 60);
       degreesGiven = true;
     }
@@ -89,7 +89,7 @@ void BoogNaarTijd(std::string degrees, std::string minutes, std::string seconds,
   }
   if (degreesGiven) {
     n = StoreDouble(Ext(detail::Mul32(StrToInt(degrees), 4)) + Ext(c));
-    h = static_cast<double>(Trunc(Ext(n) / 60));
+    h = detail::StoreWhole(Trunc(Ext(n) / 60));
     n = StoreDouble(Ext(n) - Ext(h) * 60);
     minutesText = FormatFloat("0", Ext(n), fs);
     hoursText = FloatToStr(Ext(h), fs);

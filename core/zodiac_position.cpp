@@ -1,6 +1,6 @@
 // A sign with degrees inside it to a position on the 360-degree circle, and a
 // position back to the degrees inside its sign.
-#include "extended.h"
+#include "conversion.h"
 #include "form_state.h"
 
 namespace orbilo {
@@ -31,7 +31,7 @@ void TekenPositie(std::string sign, std::string degrees, std::string minutes,
   }
   const std::int32_t p = Add32(Mul32(n, 30), d);
   const std::int64_t k = Trunc(detail::Ext(p) / 30);
-  const double r = static_cast<double>(p - 30 * k);  // whole, 0..29 for p >= 0
+  const double r = detail::StoreWhole(p - 30 * k);  // whole, 0..29 for p >= 0
 
   const std::string minutesText = IntToStr(m);
   const std::string secondsText = IntToStr(s);

@@ -29,7 +29,8 @@
 
 namespace {
 
-using orbilo::Extended;
+// The reference arithmetic: the x87 unit's own 80-bit long double.
+using Real = long double;
 using orbilo::FormatSettings;
 using orbilo::TFormState;
 using orbilo::fuzz::Fail;
@@ -193,7 +194,7 @@ Expectation Expect(int command, const TFormState& in, const TFormState& p, std::
     return true;
   };
   const auto badFloat = [&e, sep](const std::string& t) {
-    const std::optional<Extended> v = orbilo::fuzz::ReferenceStrToFloat(t, sep);
+    const std::optional<Real> v = orbilo::fuzz::ReferenceStrToFloat(t, sep);
     if (!v) {
       e.message = orbilo::fuzz::NotFloatMessage(t);
       return true;
@@ -279,15 +280,15 @@ std::optional<std::array<std::string, 3>> ReadArc(std::string_view s) {
                                     std::string(s.substr(minute + 2, s.size() - minute - 3))};
 }
 
-Extended ReadNumber(std::string_view t, std::string_view sep, std::string_view where) {
-  const std::optional<Extended> v = orbilo::fuzz::ReferenceStrToFloat(t, sep);
+Real ReadNumber(std::string_view t, std::string_view sep, std::string_view where) {
+  const std::optional<Real> v = orbilo::fuzz::ReferenceStrToFloat(t, sep);
   if (!v) Fail("a result holds a text that is not a number", std::string(where) + ": " + std::string(t));
   return *v;
 }
 
 // A shown number of minutes or seconds lies in [0, 60).
 bool Below60(std::string_view t, std::string_view sep) {
-  const std::optional<Extended> v = orbilo::fuzz::ReferenceStrToFloat(t, sep);
+  const std::optional<Real> v = orbilo::fuzz::ReferenceStrToFloat(t, sep);
   return v && *v >= 0 && *v < 60;
 }
 
@@ -317,10 +318,10 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
     case kConvert1: {
       // GraadDec: 15 degrees an hour, a quarter a minute, 0,004 a second.
       Require(st.GraadDec.ends_with(kDegree), "Convert1Click: GraadDec lacks the degree sign", state);
-      const Extended h = ReadNumber(p.TUur, sep, "TUur") * 15;
-      const Extended m = ReadNumber(p.TMin, sep, "TMin") * 0.25L;
-      const Extended s = ReadNumber(p.TSec, sep, "TSec") * 0.004L;
-      const Extended g = ReadNumber(
+      const Real h = ReadNumber(p.TUur, sep, "TUur") * 15;
+      const Real m = ReadNumber(p.TMin, sep, "TMin") * 0.25L;
+      const Real s = ReadNumber(p.TSec, sep, "TSec") * 0.004L;
+      const Real g = ReadNumber(
           std::string_view(st.GraadDec).substr(0, st.GraadDec.size() - kDegree.size()), sep,
           "GraadDec");
       Require(std::fabs(g - (h + m + s)) <= 0.005L + (std::fabs(h) + std::fabs(m) + std::fabs(s)) * 1e-14L,
@@ -330,13 +331,13 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
       Require(arc.has_value(), "Convert1Click: BoogTijd is not an arc text", state);
       const auto hours = Small(p.TUur, -1000000, 1000000);
       const auto seconds = Small(p.TSec, -1000000, 1000000);
-      const std::optional<Extended> minutes = orbilo::fuzz::ReferenceStrToFloat(p.TMin, sep);
+      const std::optional<Real> minutes = orbilo::fuzz::ReferenceStrToFloat(p.TMin, sep);
       if (hours && seconds && minutes && std::fabs(*minutes) <= 1000000) {
-        const Extended shown = ReadNumber((*arc)[0], sep, "degrees") +
+        const Real shown = ReadNumber((*arc)[0], sep, "degrees") +
                                ReadNumber((*arc)[1], sep, "minutes") / 60 +
                                ReadNumber((*arc)[2], sep, "seconds") / 3600;
-        const Extended expected =
-            static_cast<Extended>(*hours) * 15 + *minutes / 4 + static_cast<Extended>(*seconds) / 240;
+        const Real expected =
+            static_cast<Real>(*hours) * 15 + *minutes / 4 + static_cast<Real>(*seconds) / 240;
         Require(std::fabs(shown - expected) <= 1e-9L,
                 "Convert1Click: BoogTijd is not the time at 15 degrees an hour", state);
         if (*hours >= 0 && *seconds >= 0 && *minutes >= 0) {
@@ -357,14 +358,14 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
               "Convert2Click: BoogTijd is not a time text", state);
       const std::string mText = b.substr(u + 2, q - u - 2), sText = b.substr(q + 2, b.size() - q - 3);
       Require(mText != "60" && sText != "60", "Convert2Click: shows 60 minutes or seconds", state);
-      const Extended shown = ReadNumber(b.substr(0, u), sep, "hours") * 3600 +
+      const Real shown = ReadNumber(b.substr(0, u), sep, "hours") * 3600 +
                              ReadNumber(mText, sep, "minutes") * 60 + ReadNumber(sText, sep, "seconds");
       const auto degrees = Small(p.TUur, -1000000, 1000000);
       const auto seconds = Small(p.TSec, -1000000, 1000000);
-      const std::optional<Extended> minutes = orbilo::fuzz::ReferenceStrToFloat(p.TMin, sep);
+      const std::optional<Real> minutes = orbilo::fuzz::ReferenceStrToFloat(p.TMin, sep);
       if (degrees && seconds && minutes && std::fabs(*minutes) <= 1000000) {
-        const Extended expected = static_cast<Extended>(*degrees) * 240 + *minutes * 4 +
-                                  static_cast<Extended>(*seconds) * 0.06L;
+        const Real expected = static_cast<Real>(*degrees) * 240 + *minutes * 4 +
+                                  static_cast<Real>(*seconds) * 0.06L;
         Require(std::fabs(shown - expected) <= 0.5L + 1e-9L,
                 "Convert2Click: BoogTijd is not the arc as time", state);
         if (*degrees >= 0 && *seconds >= 0 && *minutes >= 0) {
@@ -377,9 +378,9 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
     case kConvert3: {
       Require(st.BoogTijd == p.TUur + "x " + p.TMin + "' " + p.TSec + "\"",
               "Convert3Click: BoogTijd must show the texts as typed", state);
-      const auto h = static_cast<Extended>(*orbilo::fuzz::ReferenceStrToInt(p.TUur));
-      const Extended m = *orbilo::fuzz::ReferenceStrToInt(p.TMin) * 0.016666L;
-      const Extended s = *orbilo::fuzz::ReferenceStrToInt(p.TSec) * 0.000277L;
+      const auto h = static_cast<Real>(*orbilo::fuzz::ReferenceStrToInt(p.TUur));
+      const Real m = *orbilo::fuzz::ReferenceStrToInt(p.TMin) * 0.016666L;
+      const Real s = *orbilo::fuzz::ReferenceStrToInt(p.TSec) * 0.000277L;
       Require(std::fabs(ReadNumber(st.GraadDec, sep, "GraadDec") - (h + m + s)) <=
                   0.005L + (std::fabs(h) + std::fabs(m) + std::fabs(s)) * 1e-14L,
               "Convert3Click: GraadDec is not hours + minutes * 0,016666 + seconds * 0,000277", state);
@@ -388,7 +389,7 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
     case kConvert4: {
       // The fraction d as hundredths: minutes d * 0,6 cut, then seconds.
       // (kept as a double between the steps)
-      const auto d = static_cast<Extended>(static_cast<double>(ReadNumber(p.TDecTek, sep, "TDecTek")));
+      const auto d = static_cast<Real>(static_cast<double>(ReadNumber(p.TDecTek, sep, "TDecTek")));
       Require(std::fabs(ReadNumber(st.GraadDec, sep, "GraadDec") - d / 100.0L) <=
                   0.005L + std::fabs(d / 100.0L) * 1e-14L,
               "Convert4Click: GraadDec is not the fraction / 100", state);
@@ -398,7 +399,7 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
               "Convert4Click: BoogTijd is not a minutes text", state);
       const std::string sText = b.substr(q + 2, b.size() - q - 3);
       Require(sText != "60", "Convert4Click: shows 60 seconds", state);
-      const Extended shown = ReadNumber(b.substr(3, q - 3), sep, "minutes") +
+      const Real shown = ReadNumber(b.substr(3, q - 3), sep, "minutes") +
                              ReadNumber(sText, sep, "seconds") / 60;
       Require(std::fabs(shown - d * 0.6L) <= 0.5L / 60 + std::fabs(d) * 1e-14L,
               "Convert4Click: BoogTijd is not the fraction * 0,6 minutes", state);
@@ -439,9 +440,9 @@ void CheckCompleted(int command, const TFormState& p, const TFormState& st,
           Require(st.BoogTijd == orbilo::ArcText(std::to_string(shown), std::to_string(m),
                                                  std::to_string(sec)),
                   "Convert5Click: BoogTijd is not the position", state);
-          const Extended expected = static_cast<Extended>(shown) +
-                                    static_cast<Extended>(m) * 0.016666L +
-                                    static_cast<Extended>(sec) * 0.000277L;
+          const Real expected = static_cast<Real>(shown) +
+                                    static_cast<Real>(m) * 0.016666L +
+                                    static_cast<Real>(sec) * 0.000277L;
           Require(std::fabs(ReadNumber(st.GraadDec, sep, "GraadDec") - expected) <= 0.005L + 1e-12L,
                   "Convert5Click: GraadDec is not the position in degrees", state);
         }

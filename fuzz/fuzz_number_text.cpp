@@ -14,6 +14,7 @@
 //     (values next to decimal fractions, where rounding decides).
 #include "fuzz_support.h"
 #include "orbilo/core.h"
+#include "x87.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,18 +29,22 @@
 
 namespace {
 
-using orbilo::Extended;
+// The checks compute with the x87 unit's own long double; the core's values
+// cross over bit for bit.
+using Real = long double;
 using orbilo::FormatSettings;
+using orbilo::test::FromX87;
+using orbilo::test::ToX87;
 using orbilo::fuzz::Fail;
 using orbilo::fuzz::Require;
 
-std::string Show(Extended x) {
+std::string Show(Real x) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "x = %La (%.21Lg)", x, x);
   return buf;
 }
 
-std::string Show(Extended x, std::string_view text) {
+std::string Show(Real x, std::string_view text) {
   return Show(x) + " text \"" + std::string(text) + "\"";
 }
 
@@ -66,12 +71,12 @@ void CheckStrToInt(std::string_view text) {
 // StrToFloat accepts what the reference reader accepts, with the C library's
 // correctly rounded value (sign of zero included), and otherwise throws
 // EConvertError naming the whole text.
-std::optional<Extended> CheckStrToFloat(std::string_view text, const FormatSettings& fs) {
-  const std::optional<Extended> expected =
+std::optional<Real> CheckStrToFloat(std::string_view text, const FormatSettings& fs) {
+  const std::optional<Real> expected =
       orbilo::fuzz::ReferenceStrToFloat(text, fs.DecimalSeparator);
-  Extended got = 0;
+  Real got = 0;
   try {
-    got = orbilo::StrToFloat(text, fs);
+    got = ToX87(orbilo::StrToFloat(text, fs));
   } catch (const orbilo::EConvertError& e) {
     Require(e.Message() == orbilo::fuzz::NotFloatMessage(text),
             "StrToFloat: error message must quote the whole text", e.Message());
@@ -137,7 +142,7 @@ struct Decimal {
   std::size_t whole;
 };
 
-Decimal ExactDecimal(Extended x) {
+Decimal ExactDecimal(Real x) {
   char buf[160];
   std::snprintf(buf, sizeof buf, "%.80Lf", std::fabs(x));
   const std::string s(buf);
@@ -190,15 +195,15 @@ std::string Cut(const Decimal& exact, std::size_t q, bool up) {
 }
 
 // `text` is |x| rounded at digit index q of its exact expansion.
-void CheckRounding(Extended x, const Decimal& exact, std::size_t q, std::string_view text,
+void CheckRounding(Real x, const Decimal& exact, std::size_t q, std::string_view text,
                    std::string_view sep, std::string_view property) {
   const std::string beyond = exact.digits.substr(q);
   const bool exactHalf =
       beyond.front() == '5' && beyond.find_first_not_of('0', 1) == std::string::npos;
-  const Extended fraction = std::strtold(("0." + beyond.substr(0, 30)).c_str(), nullptr);
-  const Extended unit = std::pow(10.0L, static_cast<Extended>(static_cast<long>(exact.whole) -
+  const Real fraction = std::strtold(("0." + beyond.substr(0, 30)).c_str(), nullptr);
+  const Real unit = std::pow(10.0L, static_cast<Real>(static_cast<long>(exact.whole) -
                                                               static_cast<long>(q)));
-  const Extended slack = std::fabs(x) * 1e-17L / unit;  // the 18 digits' own rounding, in units
+  const Real slack = std::fabs(x) * 1e-17L / unit;  // the 18 digits' own rounding, in units
   const std::string got = CanonicalText(text, sep);
   const std::string down = Cut(exact, q, false), up = Cut(exact, q, true);
   const std::string what = Show(x, text) + " down " + down + " up " + up;
@@ -213,9 +218,9 @@ void CheckRounding(Extended x, const Decimal& exact, std::size_t q, std::string_
   }
 }
 
-bool RoundingChecked(Extended x) { return std::fabs(x) >= 1e-4L && std::fabs(x) < 1e15L; }
+bool RoundingChecked(Real x) { return std::fabs(x) >= 1e-4L && std::fabs(x) < 1e15L; }
 
-void CheckFloatToStr(Extended x, const FormatSettings& fs, const std::string& s) {
+void CheckFloatToStr(Real x, const FormatSettings& fs, const std::string& s) {
   const std::string_view sep = fs.DecimalSeparator;
   if (x == 0) {
     Require(s == "0", "FloatToStr of zero must be \"0\"", Show(x, s));
@@ -238,17 +243,17 @@ void CheckFloatToStr(Extended x, const FormatSettings& fs, const std::string& s)
   significant.erase(0, std::min(significant.find_first_not_of('0'), significant.size()));
   Require(significant.size() <= 15, "FloatToStr: more than 15 significant digits", Show(x, s));
 
-  Extended y = 0;
+  Real y = 0;
   try {
-    y = orbilo::StrToFloat(s, fs);
+    y = ToX87(orbilo::StrToFloat(s, fs));
   } catch (const orbilo::Exception&) {
     Fail("FloatToStr text does not read back", Show(x, s));
   }
   // 15 significant digits: at most half a unit in the 15th digit, relative to
   // a leading digit of at least 1, so 5E-15 of |x|; a hair more for the 18
   // digits it starts from, and the spacing of subnormals when reading back.
-  const Extended error = std::fabs(y - x);
-  Require(error <= 5.01e-15L * std::fabs(x) + std::numeric_limits<Extended>::denorm_min(),
+  const Real error = std::fabs(y - x);
+  Require(error <= 5.01e-15L * std::fabs(x) + std::numeric_limits<Real>::denorm_min(),
           "FloatToStr does not keep 15 significant digits",
           Show(x, s) + " reads back as " + Show(y));
   if (RoundingChecked(x)) {
@@ -264,14 +269,14 @@ void CheckFloatToStr(Extended x, const FormatSettings& fs, const std::string& s)
 // FormatFloat with "#0.00" or "0": [-](0|[1-9]digits)[sep dd], reading back to
 // within half a unit of the last place shown (and the 18 digits it works
 // from); |x| >= 1E18 prints as FloatToStr.
-void CheckFormatFloat(Extended x, const FormatSettings& fs, const std::string& floatText) {
+void CheckFormatFloat(Real x, const FormatSettings& fs, const std::string& floatText) {
   struct Pattern {
     std::string_view text;
     std::size_t decimals;
-    Extended halfUnit;
+    Real halfUnit;
   };
   for (const Pattern p : {Pattern{"#0.00", 2, 0.005L}, Pattern{"0", 0, 0.5L}}) {
-    const std::string s = orbilo::FormatFloat(p.text, x, fs);
+    const std::string s = orbilo::FormatFloat(p.text, FromX87(x), fs);
     const std::string what = Show(x, s) + " pattern " + std::string(p.text);
     if (std::fabs(x) >= 1e18L) {
       Require(s == floatText, "FormatFloat of |x| >= 1E18 must equal FloatToStr", what);
@@ -282,13 +287,13 @@ void CheckFormatFloat(Extended x, const FormatSettings& fs, const std::string& f
                 shape->hasSeparator == (p.decimals > 0) &&
                 shape->fraction.size() == p.decimals,
             "FormatFloat: malformed text", what);
-    Extended y = 0;
+    Real y = 0;
     try {
-      y = orbilo::StrToFloat(s, fs);
+      y = ToX87(orbilo::StrToFloat(s, fs));
     } catch (const orbilo::Exception&) {
       Fail("FormatFloat text does not read back", what);
     }
-    const Extended limit = (p.halfUnit + std::fabs(x) * 1e-17L) * (1 + 1e-15L);
+    const Real limit = (p.halfUnit + std::fabs(x) * 1e-17L) * (1 + 1e-15L);
     Require(std::fabs(y - x) <= limit, "FormatFloat is further than half a unit from x", what);
     if (RoundingChecked(x)) {
       const Decimal exact = ExactDecimal(x);
@@ -301,11 +306,11 @@ void CheckFormatFloat(Extended x, const FormatSettings& fs, const std::string& f
 
 // Trunc throws EInvalidOp exactly for NaN and values whose whole part lies
 // outside [-2^63, 2^63); otherwise it cuts toward zero.
-void CheckTrunc(Extended x) {
-  const Extended cut = std::trunc(x);
+void CheckTrunc(Real x) {
+  const Real cut = std::trunc(x);
   const bool inRange = cut >= -0x1p63L && cut < 0x1p63L;  // false for NaN
   try {
-    const std::int64_t got = orbilo::Trunc(x);
+    const std::int64_t got = orbilo::Trunc(FromX87(x));
     Require(inRange, "Trunc returned for a value outside the 64-bit range", Show(x));
     Require(got == static_cast<std::int64_t>(cut), "Trunc did not cut toward zero", Show(x));
   } catch (const orbilo::EInvalidOp&) {
@@ -313,8 +318,8 @@ void CheckTrunc(Extended x) {
   }
 }
 
-void CheckValue(Extended x, const FormatSettings& fs) {
-  const std::string s = orbilo::FloatToStr(x, fs);
+void CheckValue(Real x, const FormatSettings& fs) {
+  const std::string s = orbilo::FloatToStr(FromX87(x), fs);
   if (std::isnan(x)) {
     Require(s == "NAN", "FloatToStr of NaN must be \"NAN\"", s);
   } else if (std::isinf(x)) {
@@ -324,7 +329,7 @@ void CheckValue(Extended x, const FormatSettings& fs) {
   }
   if (!std::isfinite(x)) {
     for (const std::string_view pattern : {"#0.00", "0"}) {
-      Require(orbilo::FormatFloat(pattern, x, fs) == s,
+      Require(orbilo::FormatFloat(pattern, FromX87(x), fs) == s,
               "FormatFloat of a non-finite value must equal FloatToStr", s);
     }
   } else {
@@ -335,7 +340,7 @@ void CheckValue(Extended x, const FormatSettings& fs) {
 
 // An 80-bit value from 10 bytes; the explicit integer bit follows the
 // exponent, so the pattern is a proper number, infinity or NaN.
-Extended FromBits(const std::uint8_t* p) {
+Real FromBits(const std::uint8_t* p) {
   std::uint64_t significand = 0;
   std::uint16_t signExponent = 0;
   std::memcpy(&significand, p, sizeof significand);
@@ -346,18 +351,13 @@ Extended FromBits(const std::uint8_t* p) {
   } else {
     significand |= integerBit;
   }
-  unsigned char bytes[sizeof(Extended)] = {};
-  std::memcpy(bytes, &significand, sizeof significand);
-  std::memcpy(bytes + 8, &signExponent, sizeof signExponent);
-  Extended x = 0;
-  std::memcpy(&x, bytes, sizeof x);
-  return x;
+  return ToX87(orbilo::Extended::FromBits(signExponent, significand));
 }
 
-Extended ScaledByPowerOfTen(std::int64_t m, int k) {
-  Extended p = 1;
+Real ScaledByPowerOfTen(std::int64_t m, int k) {
+  Real p = 1;
   for (int i = 0; i < (k < 0 ? -k : k); ++i) p *= 10;
-  return k < 0 ? static_cast<Extended>(m) / p : static_cast<Extended>(m) * p;
+  return k < 0 ? static_cast<Real>(m) / p : static_cast<Real>(m) * p;
 }
 
 }  // namespace
@@ -370,7 +370,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(bytes), count);
 
   CheckStrToInt(text);
-  if (const std::optional<Extended> parsed = CheckStrToFloat(text, fs)) CheckValue(*parsed, fs);
+  if (const std::optional<Real> parsed = CheckStrToFloat(text, fs)) CheckValue(*parsed, fs);
 
   if (count >= 10) CheckValue(FromBits(bytes), fs);
   if (count >= 8) {
@@ -379,9 +379,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(orbilo::IntToStr(m) == std::to_string(m), "IntToStr differs from std::to_string",
             std::to_string(m));
     if (count >= 9) {
-      const Extended x = ScaledByPowerOfTen(m, bytes[8] % 48 - 24);
+      const Real x = ScaledByPowerOfTen(m, bytes[8] % 48 - 24);
       CheckValue(x, fs);
-      CheckValue(static_cast<Extended>(static_cast<double>(x)), fs);
+      CheckValue(static_cast<Real>(static_cast<double>(x)), fs);
     }
   }
   return 0;

@@ -181,12 +181,12 @@ inline std::optional<std::string> CanonicalFloatText(std::string_view t, std::st
 // The value StrToFloat must give: the C library's correctly rounded reading
 // of the same number (the process never leaves the "C" locale), and nothing
 // where that is beyond the extended range.
-inline std::optional<Extended> ReferenceStrToFloat(std::string_view t, std::string_view sep) {
+inline std::optional<long double> ReferenceStrToFloat(std::string_view t, std::string_view sep) {
   const std::optional<std::string> c = CanonicalFloatText(t, sep);
   if (!c) return std::nullopt;
   char* end = nullptr;
   errno = 0;
-  const Extended v = std::strtold(c->c_str(), &end);
+  const long double v = std::strtold(c->c_str(), &end);
   if (end != c->c_str() + c->size()) Fail("reference reader: strtold stopped early", *c);
   if (std::isinf(v)) return std::nullopt;
   return v;

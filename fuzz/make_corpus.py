@@ -2,13 +2,14 @@
 """Writes the seed inputs of the fuzz targets into fuzz/corpus/.
 
 Run from anywhere: python3 fuzz/make_corpus.py
-Each run empties fuzz/corpus/number_text/ and fuzz/corpus/commands/ and writes
+Each run empties fuzz/corpus/number_text/, commands/ and extended/ and writes
 the same files again, one input per file, named after what they hold.
 
 Input formats (see the top of each fuzz_*.cpp):
   number_text: separator byte, then the text.
   commands:    command byte, separator byte, then TDecTek, TUur, TMin, TSec,
                ZTeken, ZGraden, ZMin, ZSec separated by "\\n".
+  extended:    two 80-bit operands, a 16-bit power of two, 8 bytes of a double.
 A separator byte picks byte % 5 of  ","  "."  U+066B  ";"  "'" ; the seeds use
 "A" to "E" for them. A command byte picks byte % 8; the seeds use "0" to "7"
 for Convert1Click .. Convert5Click, Teluit1Click, Wissen1Click, Wissen2Click.
@@ -204,9 +205,36 @@ def write(folder, inputs):
     print(f"{folder}: {len(inputs)} files")
 
 
+# ---------------------------------------------------------------------------
+# extended: two operands, a power of two, a double and integer word
+# ---------------------------------------------------------------------------
+
+
+def extended_inputs():
+    """Pairs of the 80-bit patterns: ties, carries, the range's ends."""
+    tie = long_double(0, 16383 - 1, TOP)  # 0.5: half an ulp of 2^63
+    pairs = {
+        "tie_even": (PATTERNS["two_63"], tie),
+        "tie_odd": (PATTERNS["minus_two_63_and_half"], long_double(1, 16383 - 1, TOP)),
+        "carry": (long_double(0, 16383 + 63, (1 << 64) - 1), tie),
+        "max_max": (PATTERNS["max"], PATTERNS["max"]),
+        "subnormals": (PATTERNS["min_subnormal"], long_double(0, 0, TOP - 1)),
+        "min_normal_half": (PATTERNS["min_normal"], tie),
+        "inf_inf": (PATTERNS["inf"], PATTERNS["minus_inf"]),
+        "nan_one": (PATTERNS["nan"], PATTERNS["one"]),
+        "zeros": (PATTERNS["minus_zero"], long_double(0, 0, 0)),
+        "cancel": (PATTERNS["one"], long_double(1, 16383, TOP | 1)),
+    }
+    out = {}
+    for name, (a, b) in pairs.items():
+        out[name] = a + b + struct.pack("<hd", -16400 if "subnormal" in name else 3, 0.1)
+    return out
+
+
 def main():
     write(CORPUS / "number_text", number_text_inputs())
     write(CORPUS / "commands", commands_inputs())
+    write(CORPUS / "extended", extended_inputs())
 
 
 if __name__ == "__main__":

@@ -2,10 +2,17 @@
 # Renders the window at 1x and 1.5x into docs/: orbilo.png (shown in the
 # README) and orbilo@1.5x.png, offscreen. With the argument `windows`, renders
 # orbilo.exe's window under Wine on its own X server into
-# docs/orbilo-windows.png instead (scripts/windows.sh screenshot).
+# docs/orbilo-windows.png instead (scripts/windows.sh screenshot). With the
+# argument `web`, renders the page in headless Chromium into
+# docs/orbilo-web.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${1:-}" = windows ] && exec scripts/windows.sh screenshot
+if [ "${1:-}" = web ]; then
+  scripts/web.sh build
+  scripts/web.sh modules
+  exec node scripts/web_screenshot.mjs build/web docs/orbilo-web.png
+fi
 scripts/deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release --target orbilo_screenshot

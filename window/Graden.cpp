@@ -223,9 +223,10 @@ QString TForm1::InformationText() {
       "Gemaakt door het Orbilo-team\r\r" ORBILO_HOMEPAGE);
 }
 
-void TForm1::RunCommand(orbilo::Command command) {
+void TForm1::RunCommand(orbilo::Command command, QLabel* instruction) {
   for (const InputField& f : kInputs) state_.*f.text = (this->*f.edit)->text().toStdString();
   const orbilo::TFormState before = state_;
+  ShowLastCommand(instruction);
   try {
     command(state_, format_);
   } catch (const orbilo::Exception& e) {
@@ -234,6 +235,19 @@ void TForm1::RunCommand(orbilo::Command command) {
     return;
   }
   ShowState(before);
+}
+
+// The blue of an instruction label does not say which command ran last:
+// adding B to A leaves the command on A that ran before it blue as well, and
+// a clear changes no colour. Screen readers are told it in words, as the
+// description of that command's instruction label; after a clear, of none.
+void TForm1::ShowLastCommand(QLabel* instruction) {
+  for (const ColourField& f : kColours) {
+    QLabel* label = this->*f.label;
+    const QString description =
+        label == instruction ? QString::fromUtf8(orbilo::window::kRanLast) : QString();
+    if (label->accessibleDescription() != description) label->setAccessibleDescription(description);
+  }
 }
 
 // Shows what the command changed. A widget whose text or colour the command
@@ -247,8 +261,10 @@ void TForm1::ShowState(const orbilo::TFormState& before) {
   for (const ResultField& f : kResults) {
     if (state_.*f.text != before.*f.text) {
       QLabel* label = this->*f.label;
+      const QString shown = label->text();
       label->setText(FromUtf8(state_.*f.text));
       label->adjustSize();  // grows to the right from its fixed left edge
+      orbilo::window::AnnounceTextChange(label, shown);
     }
   }
   ShowColours(&before);
@@ -266,14 +282,14 @@ void TForm1::ShowColours(const orbilo::TFormState* before) {
   }
 }
 
-void TForm1::Convert1Click() { RunCommand(orbilo::Convert1Click); }
-void TForm1::Convert2Click() { RunCommand(orbilo::Convert2Click); }
-void TForm1::Convert3Click() { RunCommand(orbilo::Convert3Click); }
-void TForm1::Convert4Click() { RunCommand(orbilo::Convert4Click); }
-void TForm1::Convert5Click() { RunCommand(orbilo::Convert5Click); }
-void TForm1::Teluit1Click() { RunCommand(orbilo::Teluit1Click); }
-void TForm1::Wissen1Click() { RunCommand(orbilo::Wissen1Click); }
-void TForm1::Wissen2Click() { RunCommand(orbilo::Wissen2Click); }
+void TForm1::Convert1Click() { RunCommand(orbilo::Convert1Click, Label1); }
+void TForm1::Convert2Click() { RunCommand(orbilo::Convert2Click, Label2); }
+void TForm1::Convert3Click() { RunCommand(orbilo::Convert3Click, Label3); }
+void TForm1::Convert4Click() { RunCommand(orbilo::Convert4Click, Label4); }
+void TForm1::Convert5Click() { RunCommand(orbilo::Convert5Click, Label5); }
+void TForm1::Teluit1Click() { RunCommand(orbilo::Teluit1Click, Label7); }
+void TForm1::Wissen1Click() { RunCommand(orbilo::Wissen1Click, nullptr); }
+void TForm1::Wissen2Click() { RunCommand(orbilo::Wissen2Click, nullptr); }
 
 void TForm1::btExitClick() { close(); }
 

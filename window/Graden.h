@@ -125,7 +125,8 @@ class TForm1 : public QWidget {
   void ShowFontForScale();
   void BuildControls();
   void SetShortcuts();
-  void RunCommand(orbilo::Command command);
+  void RunCommand(orbilo::Command command, QLabel* instruction);
+  void ShowLastCommand(QLabel* instruction);
   void ShowState(const orbilo::TFormState& before);
   void ShowColours(const orbilo::TFormState* before);
   void ShowFixedColours();

@@ -122,7 +122,7 @@ class FormLabelAccessible : public QAccessibleWidget, public QAccessibleTextInte
  private:
   QLabel* label() const { return static_cast<QLabel*>(widget()); }
   bool Selectable() const {
-    return (label()->textInteractionFlags() & Qt::TextSelectableByKeyboard) != 0;
+    return (label()->textInteractionFlags() & Qt::TextSelectableByMouse) != 0;
   }
   // Where the line of text lies in the label, as QLabel's alignment puts it.
   QRect TextLine(const QFontMetrics& metrics) const {
@@ -132,6 +132,28 @@ class FormLabelAccessible : public QAccessibleWidget, public QAccessibleTextInte
     return QStyle::alignedRect(label()->layoutDirection(), label()->alignment(), size, contents);
   }
 };
+
+// A label of the window whose text can be selected: a result.
+bool IsResult(const QObject* object) {
+  const auto* label = qobject_cast<const QLabel*>(object);
+  return label != nullptr && qobject_cast<const TForm1*>(label->parentWidget()) != nullptr &&
+         (label->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+bool announcing = false;  // AnnounceTextChange is sending its event
+
+// Every accessibility event passes here on its way to the platform: the text
+// events of result labels only from AnnounceTextChange.
+void UpdateHandler(QAccessibleEvent* event) {
+  const QAccessible::Event type = event->type();
+  const bool textChange = type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
+                          type == QAccessible::TextUpdated;
+  if (textChange && !announcing && IsResult(event->object())) return;
+  // Qt's own way to the platform is the one taken without a handler.
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(UpdateHandler);
+}
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className == QLatin1StringView("TForm1") && object->isWidgetType())
@@ -148,6 +170,26 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 namespace orbilo::window {
 
-void InstallAccessibleFactory() { QAccessible::installFactory(Factory); }
+void InstallAccessibleFactory() {
+  QAccessible::installFactory(Factory);
+  QAccessible::installUpdateHandler(UpdateHandler);
+}
+
+void AnnounceTextChange(QLabel* label, const QString& before) {
+  if (!QAccessible::isActive()) return;
+  const QString now = label->text();
+  announcing = true;
+  if (before.isEmpty()) {
+    QAccessibleTextInsertEvent event(label, 0, now);
+    QAccessible::updateAccessibility(&event);
+  } else if (now.isEmpty()) {
+    QAccessibleTextRemoveEvent event(label, 0, before);
+    QAccessible::updateAccessibility(&event);
+  } else {
+    QAccessibleTextUpdateEvent event(label, 0, before, now);
+    QAccessible::updateAccessibility(&event);
+  }
+  announcing = false;
+}
 
 }  // namespace orbilo::window

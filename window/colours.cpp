@@ -15,8 +15,9 @@ double Linear(double channel) {
 
 double Luminance(const QColor& c) {
   const QColor rgb = c.toRgb();
-  return 0.2126 * Linear(rgb.redF()) + 0.7152 * Linear(rgb.greenF()) +
-         0.0722 * Linear(rgb.blueF());
+  const auto channel = [](float value) { return Linear(static_cast<double>(value)); };
+  return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+         0.0722 * channel(rgb.blueF());
 }
 
 }  // namespace
@@ -30,12 +31,10 @@ bool IsDark(const QPalette& palette, QPalette::ColorRole background, QPalette::C
   return Luminance(palette.color(background)) < Luminance(palette.color(text));
 }
 
-QColor Readable(const QColor& specified, const QPalette& palette, QPalette::ColorRole background,
-                QPalette::ColorRole text) {
-  if (!IsDark(palette, background, text)) return specified;
-  const QColor back = palette.color(background);
+QColor ReadableOver(const QColor& specified, const QColor& background, double contrast,
+                    const QColor& text) {
   const QColor rgb = specified.toRgb();
-  if (rgb.red() == 0 && rgb.green() == 0 && rgb.blue() == 0) return palette.color(text);
+  if (rgb.red() == 0 && rgb.green() == 0 && rgb.blue() == 0) return text;
   // Mixed with white step by step: the hue stays and the luminance only
   // grows. Where even white falls short, the palette's own text colour.
   const auto towardsWhite = [](int channel, int step) {
@@ -44,9 +43,16 @@ QColor Readable(const QColor& specified, const QPalette& palette, QPalette::Colo
   for (int step = 0; step <= 64; ++step) {
     const QColor mixed(towardsWhite(rgb.red(), step), towardsWhite(rgb.green(), step),
                        towardsWhite(rgb.blue(), step));
-    if (Contrast(mixed, back) >= kReadableContrast) return mixed;
+    if (Contrast(mixed, background) >= contrast) return mixed;
   }
-  return palette.color(text);
+  return text;
+}
+
+QColor Readable(const QColor& specified, const QPalette& palette, QPalette::ColorRole background,
+                QPalette::ColorRole text) {
+  if (!IsDark(palette, background, text)) return specified;
+  return ReadableOver(specified, palette.color(background), kReadableContrast,
+                      palette.color(text));
 }
 
 void ShowTextColour(QWidget* widget, const QPalette& scheme, QPalette::ColorRole text,

@@ -23,6 +23,17 @@ bool IsDark(const QPalette& palette, QPalette::ColorRole background = QPalette::
 // The contrast every text keeps on a dark scheme.
 inline constexpr double kReadableContrast = 4.5;
 
+// The contrast every colour that carries a picture's meaning keeps on a dark
+// scheme (the exit and question pictures).
+inline constexpr double kPictureContrast = 3.0;
+
+// For a dark scheme: `specified` lightened, keeping its hue, until it stands
+// out from `background` by `contrast`; black, and a colour that white cannot
+// lift that far, become `text`, the scheme's own text colour.
+//   ReadableOver(#800080, #404040, 3.0, white) -> a lighter purple
+QColor ReadableOver(const QColor& specified, const QColor& background, double contrast,
+                    const QColor& text);
+
 // The colour to show for `specified`, drawn in the role `text` over the role
 // `background` of `palette`.
 QColor Readable(const QColor& specified, const QPalette& palette,

@@ -1,4 +1,5 @@
 // The 37 controls of TForm1 as one table, and the one builder that walks it.
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,11 +8,14 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "Graden.h"
 #include "colours.h"
+#include "control_table.h"
 #include "pictures.h"
 #include "widgets.h"
 
@@ -31,6 +35,7 @@ class DigitsValidator : public QValidator {
   }
 };
 
+// In the order of orbilo::window::ControlKind.
 using Member = std::variant<QLabel* TForm1::*, QLineEdit* TForm1::*, QPushButton* TForm1::*,
                             QToolButton* TForm1::*, Bevel* TForm1::*>;
 
@@ -155,15 +160,14 @@ void Common(QWidget* widget, const Control& c) {
 }
 
 QWidget* Make(TForm1* form, const Control& c, QLabel* TForm1::* member) {
-  auto* label = new QLabel(form);
+  // A result can be selected and copied, with the mouse, the keyboard after a
+  // click into it, and its context menu.
+  QLabel* label =
+      (c.settings & kResult) ? new orbilo::window::ResultLabel(form) : new QLabel(form);
   label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromUtf8(c.text));
   label->move(c.left, c.top);
   if (c.settings & kVCenter) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // Selected with the mouse, copied from the context menu or with the Copy
-  // key after a click into it; a click gives it the focus, Tab never does.
-  if (c.settings & kResult)
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   if (c.accessible != nullptr) label->setAccessibleDescription(QString::fromUtf8(c.accessible));
   form->*member = label;
   return label;
@@ -181,7 +185,11 @@ QWidget* Make(TForm1* form, const Control& c, QLineEdit* TForm1::* member) {
 }
 
 QWidget* Make(TForm1* form, const Control& c, QPushButton* TForm1::* member) {
-  auto* button = new orbilo::window::BitButton(orbilo::window::ButtonPicture(c.picture), form);
+  // The exit and question pictures carry their meaning in black, purple,
+  // dark red and dark cyan, which a dark scheme would swallow; the wheel's
+  // bright disc stands out on any face and keeps its colours.
+  auto* button = new orbilo::window::BitButton(orbilo::window::ButtonPicture(c.picture),
+                                               c.picture != Picture::Wheel, form);
   // Space and Enter click a focused button; Enter in an edit clicks nothing.
   button->setAutoDefault(true);
   button->setFocusPolicy((c.settings & kClickFocus) ? Qt::ClickFocus : Qt::StrongFocus);
@@ -241,7 +249,46 @@ QWidget* Make(TForm1* form, const Control&, Bevel* TForm1::* member) {
   return bevel;
 }
 
+// The handlers by name, for the description of the table.
+constexpr std::pair<void (TForm1::*)(), const char*> kClickHandlers[] = {
+    {&F::Convert1Click, "Convert1Click"}, {&F::Convert2Click, "Convert2Click"},
+    {&F::Convert3Click, "Convert3Click"}, {&F::Convert4Click, "Convert4Click"},
+    {&F::Convert5Click, "Convert5Click"}, {&F::Teluit1Click, "Teluit1Click"},
+    {&F::Wissen1Click, "Wissen1Click"},   {&F::Wissen2Click, "Wissen2Click"},
+    {&F::btExitClick, "btExitClick"},     {&F::btVraagClick, "btVraagClick"},
+};
+constexpr std::pair<void (TForm1::*)(QObject*, char16_t&), const char*> kKeyPressHandlers[] = {
+    {&F::TDecTekKeyPress, "TDecTekKeyPress"},
+    {&F::TUurKeyPress, "TUurKeyPress"},
+    {&F::TMinKeyPress, "TMinKeyPress"},
+    {&F::TSecKeyPress, "TSecKeyPress"},
+};
+
+template <class Handler, std::size_t N>
+const char* HandlerName(Handler handler, const std::pair<Handler, const char*> (&names)[N]) {
+  if (handler == nullptr) return nullptr;
+  for (const auto& [member, name] : names) {
+    if (member == handler) return name;
+  }
+  return "?";  // a handler missing above: the programs reading the table refuse it
+}
+
 }  // namespace
+
+std::vector<orbilo::window::ControlDescription> orbilo::window::ControlTable() {
+  std::vector<ControlDescription> rows;
+  for (const Control& c : kControls) {
+    const auto kind = static_cast<ControlKind>(c.member.index());
+    rows.push_back({c.name, kind, c.left, c.top, c.width, c.height, c.text,
+                    (c.settings & kHand) != 0, (c.settings & kBlue) != 0,
+                    (c.settings & kRedBold) != 0, (c.settings & kDigitsOnly) != 0,
+                    (c.settings & kFlat) != 0, (c.settings & kClickFocus) != 0,
+                    (c.settings & kVCenter) != 0, (c.settings & kResult) != 0, c.maxLength,
+                    c.tab, c.hint, c.accessible, c.picture, HandlerName(c.click, kClickHandlers),
+                    HandlerName(c.keyPress, kKeyPressHandlers)});
+  }
+  return rows;
+}
 
 void TForm1::BuildControls() {
   std::vector<std::pair<int, QWidget*>> order;
@@ -289,7 +336,8 @@ void TForm1::ShowFixedColours() {
     if (c.settings & kBlue)
       orbilo::window::ShowTextColour(widget, palette(), QPalette::WindowText, QColor(0, 0, 255));
     if (c.settings & kRedBold)
-      orbilo::window::ShowTextColour(widget, palette(), QPalette::ButtonText, QColor(255, 0, 0));
+      orbilo::window::ShowButtonTextColour(static_cast<QAbstractButton*>(widget), palette(),
+                                           QColor(255, 0, 0));
   }
 }
 
@@ -297,6 +345,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   for (const Control& c : kControls) {
     const auto* member = std::get_if<QLineEdit* TForm1::*>(&c.member);
     if (member != nullptr && c.keyPress != nullptr && this->**member == watched) {
+      // The key filter drops every Ctrl+letter here: the context menu does
+      // not name keys that do nothing.
+      if (event->type() == QEvent::ContextMenu) {
+        orbilo::window::ShowContextMenuWithoutKeys(
+            this->**member, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
       return FilterKey(this->**member, c.keyPress, event);
     }
   }

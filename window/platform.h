@@ -44,4 +44,21 @@ void Prepare(QApplication& application);
 // empty on Windows, which has its desktop.
 QString NoDisplay(bool displayGiven);
 
+// Watches the making of the application object, while it lives, for a
+// display that is named but cannot be opened (DISPLAY=:77 with no X server
+// behind it, a WAYLAND_DISPLAY whose socket is not there). Qt then aborts,
+// blaming the installation; instead the program ends with exit code 1 and
+// one line on stderr naming what it tried, such as
+//   orbilo: no display could be opened with DISPLAY=:77
+// `options` are the command line's display options as given ("-platform xcb").
+// Qt's messages of that time are held back and printed when it ends, so
+// that a display that opens changes nothing. Does nothing on Windows.
+class DisplayWatch {
+ public:
+  explicit DisplayWatch(const QStringList& options);
+  ~DisplayWatch();
+  DisplayWatch(const DisplayWatch&) = delete;
+  DisplayWatch& operator=(const DisplayWatch&) = delete;
+};
+
 }  // namespace orbilo::platform

@@ -65,4 +65,7 @@ void Prepare(QApplication& application) {
 
 QString NoDisplay(bool) { return {}; }
 
+DisplayWatch::DisplayWatch(const QStringList&) {}
+DisplayWatch::~DisplayWatch() = default;
+
 }  // namespace orbilo::platform

@@ -1,8 +1,17 @@
 #include "widgets.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QToolButton>
+#include <QtMath>
+
+#include "colours.h"
 
 namespace orbilo::window {
 
@@ -22,8 +31,63 @@ void FocusRing(QPainter& painter, const QRect& r, const QPalette& palette) {
 
 }  // namespace
 
-BitButton::BitButton(const QImage& picture, QWidget* parent)
-    : QPushButton(parent), picture_(picture) {}
+namespace {
+
+// For a dark scheme: the lightest colour that the style paints on the face
+// of `twin`, a button without text or picture that stands for one with them
+// (its class, size, font and palette), away from the frame, at rest and
+// under the mouse. Invalid where the face is light all the same (a style
+// that draws its own faces), where the specified colours stand as they are:
+// the scheme's text colour `text` stands out from it less than black does.
+QColor DarkFace(QWidget& twin, const QColor& text) {
+  QColor lightest;
+  double most = 0;
+  for (const bool hover : {false, true}) {
+    twin.setAttribute(Qt::WA_UnderMouse, hover);
+    const QPixmap grabbed = twin.grab();
+    const QImage face = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+    const int frame = qCeil(3 * grabbed.devicePixelRatio());
+    for (int y = frame; y < face.height() - frame; ++y) {
+      for (int x = frame; x < face.width() - frame; ++x) {
+        const QColor c = face.pixelColor(x, y);
+        const double light = Contrast(c, Qt::black);  // grows with the luminance
+        if (light > most) {
+          most = light;
+          lightest = c;
+        }
+      }
+    }
+  }
+  if (!lightest.isValid() || Contrast(text, lightest) <= Contrast(Qt::black, lightest)) return {};
+  return lightest;
+}
+
+}  // namespace
+
+BitButton::BitButton(const QImage& picture, bool readableOnDark, QWidget* parent)
+    : QPushButton(parent), picture_(picture), readableOnDark_(readableOnDark) {}
+
+const QImage& BitButton::Shown() {
+  const QPalette& scheme = palette();
+  if (!readableOnDark_ || !IsDark(scheme, QPalette::Button, QPalette::ButtonText)) return picture_;
+  if (onDarkPalette_ == scheme.cacheKey()) return onDark_;
+  QPushButton twin;
+  twin.setAutoDefault(autoDefault());
+  twin.setPalette(scheme);
+  twin.resize(size());
+  const QColor text = scheme.color(QPalette::ButtonText);
+  const QColor face = DarkFace(twin, text);
+  onDark_ = picture_;
+  for (int y = 0; face.isValid() && y < onDark_.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(onDark_.scanLine(y));
+    for (int x = 0; x < onDark_.width(); ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      line[x] = ReadableOver(QColor(line[x]), face, kPictureContrast, text).rgb();
+    }
+  }
+  onDarkPalette_ = scheme.cacheKey();
+  return onDark_;
+}
 
 void BitButton::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
@@ -33,11 +97,12 @@ void BitButton::paintEvent(QPaintEvent*) {
 
   // Centred with whole-pixel offsets, as the picture's pixels are drawn one
   // to one: a 23-pixel picture on a 22-pixel button loses its last column.
-  QPoint topLeft((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
+  const QImage& picture = Shown();
+  QPoint topLeft((width() - picture.width()) / 2, (height() - picture.height()) / 2);
   if (isDown()) topLeft += QPoint(1, 1);
   painter.setClipRect(rect());
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QRect(topLeft, picture_.size()), picture_);
+  painter.drawImage(QRect(topLeft, picture.size()), picture);
   if (hasFocus()) FocusRing(painter, rect(), palette());
 }
 
@@ -59,6 +124,113 @@ void FlatEdit::paintEvent(QPaintEvent* event) {
   painter.fillRect(0, h - 1, w, 1, border);
   painter.fillRect(0, 0, 1, h, border);
   painter.fillRect(w - 1, 0, 1, h, border);
+}
+
+ResultLabel::ResultLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  // A click gives it the focus, Tab never does.
+  setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void ResultLabel::SelectWithKeyboard(bool on) {
+  // With the keyboard flag Qt's text shows a caret while it has the focus.
+  Qt::TextInteractionFlags flags = textInteractionFlags();
+  flags.setFlag(Qt::TextSelectableByKeyboard, on);
+  setTextInteractionFlags(flags);
+}
+
+void ResultLabel::Copy() {
+  const QString copied = hasSelectedText() ? selectedText() : text();
+  if (!copied.isEmpty()) QApplication::clipboard()->setText(copied);
+}
+
+void ResultLabel::ShowContextMenu(const QPoint& globalPos) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  // Qt's own texts, which its translations carry.
+  QAction* copy =
+      menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
+                      &ResultLabel::Copy);
+  copy->setShortcut(QKeySequence::Copy);
+  QAction* all = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"),
+                                 this, [this] { setSelection(0, static_cast<int>(text().size())); });
+  all->setShortcut(QKeySequence::SelectAll);
+  copy->setEnabled(!text().isEmpty());
+  all->setEnabled(!text().isEmpty());
+  menu->popup(globalPos);
+}
+
+void ResultLabel::contextMenuEvent(QContextMenuEvent* event) {
+  // From the keyboard the menu opens under the label, from the mouse at the
+  // pointer.
+  const QPoint at = event->reason() == QContextMenuEvent::Mouse
+                        ? event->globalPos()
+                        : mapToGlobal(QPoint(0, height()));
+  ShowContextMenu(at);
+  event->accept();
+}
+
+void ResultLabel::keyPressEvent(QKeyEvent* event) {
+  // The Menu key reaches here where the platform makes no context menu
+  // event of it; Shift+F10 everywhere but on Windows. Where the platform
+  // does, its menu is open by now and has the keyboard.
+  const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+  const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+  if (menuKey || shiftF10) {
+    ShowContextMenu(mapToGlobal(QPoint(0, height())));
+    event->accept();
+    return;
+  }
+  const bool moves = event->matches(QKeySequence::MoveToNextChar) ||
+                     event->matches(QKeySequence::MoveToPreviousChar) ||
+                     event->matches(QKeySequence::MoveToNextWord) ||
+                     event->matches(QKeySequence::MoveToPreviousWord) ||
+                     event->matches(QKeySequence::MoveToStartOfLine) ||
+                     event->matches(QKeySequence::MoveToEndOfLine) ||
+                     event->matches(QKeySequence::SelectNextChar) ||
+                     event->matches(QKeySequence::SelectPreviousChar) ||
+                     event->matches(QKeySequence::SelectNextWord) ||
+                     event->matches(QKeySequence::SelectPreviousWord) ||
+                     event->matches(QKeySequence::SelectStartOfLine) ||
+                     event->matches(QKeySequence::SelectEndOfLine);
+  if (moves) SelectWithKeyboard(true);
+  QLabel::keyPressEvent(event);
+}
+
+void ResultLabel::mousePressEvent(QMouseEvent* event) {
+  SelectWithKeyboard(false);
+  QLabel::mousePressEvent(event);
+}
+
+void ResultLabel::focusOutEvent(QFocusEvent* event) {
+  // The menu takes the focus for a moment; the caret stays for it.
+  if (event->reason() != Qt::PopupFocusReason) SelectWithKeyboard(false);
+  QLabel::focusOutEvent(event);
+}
+
+void ShowButtonTextColour(QAbstractButton* button, const QPalette& scheme,
+                          const QColor& specified) {
+  QColor shown = specified;
+  if (IsDark(scheme, QPalette::Button, QPalette::ButtonText)) {
+    QToolButton twin;
+    twin.setPalette(scheme);
+    twin.setFont(button->font());
+    twin.resize(button->size());
+    const QColor text = scheme.color(QPalette::ButtonText);
+    const QColor face = DarkFace(twin, text);
+    if (face.isValid()) shown = ReadableOver(specified, face, kReadableContrast, text);
+  }
+  QPalette own = button->palette();
+  own.setColor(QPalette::ButtonText, shown);
+  button->setPalette(own);
+}
+
+void ShowContextMenuWithoutKeys(QLineEdit* edit, const QPoint& globalPos) {
+  QMenu* menu = edit->createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  // Qt writes an entry's key after a tab, as "&Copy\tCtrl+C".
+  for (QAction* action : menu->actions()) action->setText(action->text().section(u'\t', 0, 0));
+  menu->popup(globalPos);
 }
 
 Bevel::Bevel(QWidget* parent) : QWidget(parent) {}

@@ -1,8 +1,10 @@
 // The kinds of control the window needs beyond Qt's own: a push button that
-// shows a pixel picture, an edit with a plain one-pixel border, and a bevel.
+// shows a pixel picture, an edit with a plain one-pixel border, a bevel, and
+// a result label whose text can be selected and copied.
 #pragma once
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -17,16 +19,35 @@ inline constexpr int kFocusRingWidth = 2;
 // centred on the face and cut off at the button's edges, pixel for pixel at
 // every scale (no smoothing), shifted by a pixel while the button is down.
 // With the focus, a frame in the highlight colour runs along its edge.
+// A picture drawn to be `readableOnDark` keeps its design on a dark scheme,
+// its colours made readable on the face as the style draws it: black takes
+// the scheme's text colour, any other colour is lightened, keeping its hue,
+// to stand out from the face by 3 to 1 (kPictureContrast). On a light scheme,
+// and on a face that the style draws light whatever the scheme, every
+// picture shows its own colours.
 class BitButton : public QPushButton {
  public:
-  BitButton(const QImage& picture, QWidget* parent);
+  BitButton(const QImage& picture, bool readableOnDark, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  const QImage& Shown();
+
   const QImage& picture_;
+  const bool readableOnDark_;
+  QImage onDark_;                // the picture recoloured for the palette below
+  qint64 onDarkPalette_ = -1;  // that palette's cache key
 };
+
+// Gives the button's text (ButtonText) the colour `specified` on a light
+// `scheme`; on a dark one `specified` lightened, keeping its hue, until it
+// stands out by 4.5 to 1 from the lightest colour the style paints on such a
+// button's face, at rest or under the mouse (unless the style draws that
+// face light all the same).
+void ShowButtonTextColour(QAbstractButton* button, const QPalette& scheme,
+                          const QColor& specified);
 
 // A flat edit: a plain one-pixel border in the window-text colour instead of
 // the sunken frame of the style; with the focus, a frame two pixels wide in
@@ -38,6 +59,38 @@ class FlatEdit : public QLineEdit {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+// A result: a label of plain text that can be selected and copied. The mouse
+// selects in it as in any text; after a click into it Ctrl+A selects all and
+// Ctrl+C copies, and the arrow keys, Home and End (with Shift to select) move
+// a caret, which shows only from such a key on, until the mouse is pressed
+// in it again or the focus leaves. Its context menu, from the right mouse
+// button, the Menu key or Shift+F10, holds Copy and Select all in Qt's own
+// words for them, in the user's language; Copy takes the selection, or the
+// whole result when nothing is selected.
+class ResultLabel : public QLabel {
+ public:
+  explicit ResultLabel(QWidget* parent);
+
+  // Opens the context menu at `globalPos`; it deletes itself when it closes.
+  void ShowContextMenu(const QPoint& globalPos);
+  // Copies the selection, or the whole text when nothing is selected.
+  void Copy();
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void SelectWithKeyboard(bool on);
+};
+
+// Shows the edit's own context menu at `globalPos` without the keys beside
+// its entries, for an edit whose key filter drops those keys (every
+// Ctrl+letter): the entries work from the menu, their keys do not.
+void ShowContextMenuWithoutKeys(QLineEdit* edit, const QPoint& globalPos);
 
 // An etched horizontal line along the bottom of the rectangle: the
 // button-shadow colour in the second row from the bottom, the

@@ -1,8 +1,10 @@
 // Number texts: rows on both sides of every boundary, named for the fault
 // they catch, and two independent oracles (the C library's correctly rounded
 // conversions, used here only as a reference in the "C" locale).
+#include "conversion.h"
 #include "orbilo/core.h"
 #include "text_check.h"
+#include "x87.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,16 @@ namespace {
 
 const FormatSettings kComma{","};
 const FormatSettings kPoint{"."};
+
+constexpr Extended X(std::uint16_t se, std::uint64_t sig) { return Extended::FromBits(se, sig); }
+
+bool SameBits(Extended a, Extended b) {
+  return a.SignExponent() == b.SignExponent() && a.Significand() == b.Significand();
+}
+
+// A value read from its decimal text (with a point): the rows of the
+// formatting tests name their inputs as a person writes them.
+Extended E(const char* text) { return StrToFloat(text, kPoint); }
 
 // ---------------------------------------------------------------------------
 // StrToInt
@@ -90,21 +102,21 @@ TEST_P(StrToFloatBySeparator, Accepts) {
       {"-7", -7},
       {"+7", 7},
       {"5,", 5},
-      {",5", 0.5L},
+      {",5", 0.5},
       {",", 0},  // a lone separator reads as 0
-      {"-,5", -0.5L},
+      {"-,5", -0.5},
       {"1e3", 1000},
       {"1E+3", 1000},
       {"2,5e1", 25},
-      {"1e-3", 0.001L},
-      {"0,016666", 0.016666L},  // the nearest extended value
-      {"1,1", 1.1L},
-      {"0,1", 0.1L},
-      {"123456789012345678901234567890", 123456789012345678901234567890.0L},
-      {"0,000000000000000000000000000000123456789", 1.23456789e-31L},
-      {"1,18973149535723176502e4932", LDBL_MAX},
-      {"3,6451995318824746025e-4951", LDBL_TRUE_MIN},  // smallest subnormal
-      {"2e-4951", LDBL_TRUE_MIN},
+      {"1e-3", X(0x3FF5, 0x83126E978D4FDF3B)},
+      {"0,016666", X(0x3FF9, 0x8887229E90795F67)},  // the nearest extended value
+      {"1,1", X(0x3FFF, 0x8CCCCCCCCCCCCCCD)},
+      {"0,1", X(0x3FFB, 0xCCCCCCCCCCCCCCCD)},
+      {"123456789012345678901234567890", X(0x405F, 0xC77487FB61B9F077)},
+      {"0,000000000000000000000000000000123456789", X(0x3F98, 0xA0418E17E5708730)},
+      {"1,18973149535723176502e4932", Extended::Max()},
+      {"3,6451995318824746025e-4951", Extended::TrueMin()},  // smallest subnormal
+      {"2e-4951", Extended::TrueMin()},
       {"1e-4951", 0},  // below half the smallest subnormal
       {"1e-5000", 0},  // underflow is no error
       {"1e-99999999999999999999", 0},
@@ -114,10 +126,10 @@ TEST_P(StrToFloatBySeparator, Accepts) {
   for (const FloatRow& r : rows) {
     const std::string text = test::WithSeparator(r.text, GetParam());
     const Extended v = StrToFloat(text, fs);
-    EXPECT_TRUE(v == r.value && std::signbit(v) == std::signbit(r.value))
+    EXPECT_TRUE(SameBits(v, r.value))
         << "'" << text.substr(0, 60) << "' gave " << static_cast<double>(v);
   }
-  EXPECT_TRUE(std::signbit(StrToFloat("-0", fs)));
+  EXPECT_TRUE(StrToFloat("-0", fs).SignBit());
 }
 
 TEST_P(StrToFloatBySeparator, Rejects) {
@@ -140,6 +152,16 @@ TEST_P(StrToFloatBySeparator, Rejects) {
   }
 }
 
+// The decimals the conversions use are held as their nearest extended values.
+TEST(StrToFloat, ReadsTheConversionConstants) {
+  const std::pair<const char*, Extended> rows[] = {
+      {"0,016666", detail::k0_016666}, {"0,000277", detail::k0_000277},
+      {"0,004", detail::k0_004},       {"0,06", detail::k0_06},
+      {"0,6", detail::k0_6}};
+  for (const auto& [text, value] : rows) EXPECT_TRUE(SameBits(StrToFloat(text, kComma), value)) << text;
+}
+
+#ifdef ORBILO_HAVE_X87
 // Random decimal texts against the C library's correctly rounded strtold,
 // bit for bit, subnormals and the edges of the range included.
 TEST(StrToFloat, RoundsCorrectlyLikeAnExactReference) {
@@ -158,9 +180,10 @@ TEST(StrToFloat, RoundsCorrectlyLikeAnExactReference) {
       continue;
     }
     const Extended got = StrToFloat(text, kComma);
-    ASSERT_EQ(std::memcmp(&got, &expected, 10), 0) << text;
+    ASSERT_TRUE(SameBits(got, test::FromX87(expected))) << text;
   }
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // IntToStr and Trunc
@@ -175,14 +198,16 @@ TEST(IntToStr, Writes) {
 }
 
 TEST(Trunc, CutsTowardZeroWithinTheSignedRange) {
-  EXPECT_EQ(Trunc(1.9L), 1);
-  EXPECT_EQ(Trunc(-1.9L), -1);
-  EXPECT_EQ(Trunc(-0.5L), 0);
-  EXPECT_EQ(Trunc(9223372036854775807.0L), std::numeric_limits<std::int64_t>::max());
-  EXPECT_EQ(Trunc(-9223372036854775808.0L), std::numeric_limits<std::int64_t>::min());
-  for (Extended bad : {9223372036854775808.0L, -9223372036854775809.0L, 1e300L,
-                       std::numeric_limits<Extended>::infinity(),
-                       std::numeric_limits<Extended>::quiet_NaN()}) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  EXPECT_EQ(Trunc(1.9), 1);
+  EXPECT_EQ(Trunc(-1.9), -1);
+  EXPECT_EQ(Trunc(-0.5), 0);
+  EXPECT_EQ(Trunc(kMax), kMax);
+  EXPECT_EQ(Trunc(kMin), kMin);
+  EXPECT_EQ(Trunc(Extended(kMin) - 0.5), kMin);  // cut toward zero: still in range
+  for (Extended bad : {Extended(std::uint64_t{1} << 63), Extended(kMin) - 1, Extended(1e300),
+                       Extended::Infinity(), Extended::NaN()}) {
     try {
       Trunc(bad);
       ADD_FAILURE() << static_cast<double>(bad);
@@ -205,27 +230,27 @@ struct FormatRow {
 TEST(FloatToStr, Rows) {
   const std::vector<FormatRow> rows = {
       {"zero", 0, "0"},
-      {"negative zero prints 0", -0.0L, "0"},
+      {"negative zero prints 0", -0.0, "0"},
       {"whole number plain", 45, "45"},
-      {"fraction", 0.5L, "0,5"},
-      {"15 digits plain", 999999999999999.0L, "999999999999999"},
-      {"rounds to 15 digits", 123456789012345.6L, "123456789012346"},
-      {"rounded value reaches 1E15", 999999999999999.5L, "1E15"},
-      {"1E15 scientific", 1e15L, "1E15"},
-      {"0.0001 stays plain", 0.0001L, "0,0001"},
-      {"below 0.0001 scientific", 0.00001L, "1E-5"},
-      {"0.00012345", 0.00012345L, "0,00012345"},
-      {"negative scientific", -1.5e20L, "-1,5E20"},
+      {"fraction", 0.5, "0,5"},
+      {"15 digits plain", 999999999999999, "999999999999999"},
+      {"rounds to 15 digits", E("123456789012345.6"), "123456789012346"},
+      {"rounded value reaches 1E15", 999999999999999.5, "1E15"},
+      {"1E15 scientific", 1e15, "1E15"},
+      {"0.0001 stays plain", E("0.0001"), "0,0001"},
+      {"below 0.0001 scientific", E("0.00001"), "1E-5"},
+      {"0.00012345", E("0.00012345"), "0,00012345"},
+      {"negative scientific", -1.5e20, "-1,5E20"},
       {"double sum 0.1+0.2", 0.1 + 0.2, "0,3"},
-      {"a third", 1.0L / 3, "0,333333333333333"},
-      {"two thirds round up", 2.0L / 3, "0,666666666666667"},
-      {"1E100", 1e100L, "1E100"},
-      {"1E-100", 1e-100L, "1E-100"},
-      {"largest extended", LDBL_MAX, "1,18973149535723E4932"},
-      {"smallest subnormal", LDBL_TRUE_MIN, "3,64519953188247E-4951"},
+      {"a third", Extended(1) / 3, "0,333333333333333"},
+      {"two thirds round up", Extended(2) / 3, "0,666666666666667"},
+      {"1E100", E("1e100"), "1E100"},
+      {"1E-100", E("1e-100"), "1E-100"},
+      {"largest extended", Extended::Max(), "1,18973149535723E4932"},
+      {"smallest subnormal", Extended::TrueMin(), "3,64519953188247E-4951"},
       {"negative", -59.54, "-59,54"},
-      {"not a number", std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
-      {"infinity", -std::numeric_limits<Extended>::infinity(), "-INF"},
+      {"not a number", Extended::NaN(), "NAN"},
+      {"infinity", -Extended::Infinity(), "-INF"},
   };
   for (const FormatRow& r : rows) {
     EXPECT_TEXT(FloatToStr(r.x, kComma), r.text) << r.name;
@@ -242,29 +267,29 @@ TEST(FormatFloat, Rows) {
     std::string text;
   };
   const std::vector<Row> rows = {
-      {"tie rounds away from zero", "#0.00", 0.125L, "0,13"},
-      {"4.5 gives 5", "0", 4.5L, "5"},
-      {"2.5 gives 3, not 2", "0", 2.5L, "3"},
-      {"-0.4 has no sign", "0", -0.4L, "0"},
-      {"-0.5 gives -1", "0", -0.5L, "-1"},
+      {"tie rounds away from zero", "#0.00", 0.125, "0,13"},
+      {"4.5 gives 5", "0", 4.5, "5"},
+      {"2.5 gives 3, not 2", "0", 2.5, "3"},
+      {"-0.4 has no sign", "0", E("-0.4"), "0"},
+      {"-0.5 gives -1", "0", -0.5, "-1"},
       {"double below 2.675", "#0.00", 2.675, "2,67"},
-      {"extended 2.675", "#0.00", 2.675L, "2,68"},
+      {"extended 2.675", "#0.00", E("2.675"), "2,68"},
       {"double 0.015 below the tie", "#0.00", 0.015, "0,01"},
-      {"extended 0.015", "#0.00", 0.015L, "0,02"},
-      {"the 18-digit step comes first", "#0.00", 0.12499999999999999999L, "0,13"},
+      {"extended 0.015", "#0.00", E("0.015"), "0,02"},
+      {"the 18-digit step comes first", "#0.00", E("0.12499999999999999999"), "0,13"},
       {"zero", "#0.00", 0, "0,00"},
-      {"negative zero", "#0.00", -0.0L, "0,00"},
-      {"rounds to zero: no sign", "#0.00", -0.001L, "0,00"},
-      {"rounds away from zero: sign", "#0.00", -0.005L, "-0,01"},
-      {"carry into a new digit", "#0.00", 999.995L, "1000,00"},
-      {"carry from nothing", "#0.00", 0.006L, "0,01"},
-      {"tiny", "#0.00", 1e-30L, "0,00"},
-      {"37.5625", "#0.00", 37.5625L, "37,56"},
-      {"below 1E18 plain", "0", 1e17L, "100000000000000000"},
-      {"largest below 1E18", "#0.00", 999999999999999999.0L, "999999999999999999,00"},
-      {"1E18 as FloatToStr", "#0.00", 1e18L, "1E18"},
-      {"-1E20 as FloatToStr", "0", -1e20L, "-1E20"},
-      {"infinity as FloatToStr", "0", std::numeric_limits<Extended>::infinity(), "INF"},
+      {"negative zero", "#0.00", -0.0, "0,00"},
+      {"rounds to zero: no sign", "#0.00", E("-0.001"), "0,00"},
+      {"rounds away from zero: sign", "#0.00", E("-0.005"), "-0,01"},
+      {"carry into a new digit", "#0.00", E("999.995"), "1000,00"},
+      {"carry from nothing", "#0.00", E("0.006"), "0,01"},
+      {"tiny", "#0.00", E("1e-30"), "0,00"},
+      {"37.5625", "#0.00", 37.5625, "37,56"},
+      {"below 1E18 plain", "0", 1e17, "100000000000000000"},
+      {"largest below 1E18", "#0.00", 999999999999999999, "999999999999999999,00"},
+      {"1E18 as FloatToStr", "#0.00", 1000000000000000000, "1E18"},
+      {"-1E20 as FloatToStr", "0", -1e20, "-1E20"},
+      {"infinity as FloatToStr", "0", Extended::Infinity(), "INF"},
   };
   for (const Row& r : rows) {
     EXPECT_TEXT(FormatFloat(r.pattern, r.x, kComma), r.text) << r.name;
@@ -333,19 +358,19 @@ TEST(FormatFloat, TwoDecimalsMatchAnExactReference) {
 }
 
 TEST(ToDecimal18, EighteenDigitsWithTiesToEven) {
-  const Decimal18 third = ToDecimal18(1.0L / 3);
+  const Decimal18 third = ToDecimal18(Extended(1) / 3);
   EXPECT_EQ(third.Digits, 333333333333333333u);
   EXPECT_EQ(third.Exponent, -1);
-  const Decimal18 max = ToDecimal18(LDBL_MAX);
+  const Decimal18 max = ToDecimal18(Extended::Max());
   EXPECT_EQ(max.Digits, 118973149535723177u);
   EXPECT_EQ(max.Exponent, 4932);
-  const Decimal18 tiny = ToDecimal18(LDBL_TRUE_MIN);
+  const Decimal18 tiny = ToDecimal18(Extended::TrueMin());
   EXPECT_EQ(tiny.Exponent, -4951);
   EXPECT_GE(tiny.Digits, 364519953188247460u);
   EXPECT_LE(tiny.Digits, 364519953188247461u);
   // A 19th digit of exactly 5 rounds to even.
-  EXPECT_EQ(ToDecimal18(1000000000000000025.0L).Digits, 100000000000000002u);
-  EXPECT_EQ(ToDecimal18(1000000000000000035.0L).Digits, 100000000000000004u);
+  EXPECT_EQ(ToDecimal18(1000000000000000025).Digits, 100000000000000002u);
+  EXPECT_EQ(ToDecimal18(1000000000000000035).Digits, 100000000000000004u);
 }
 
 }  // namespace

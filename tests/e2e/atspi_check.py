@@ -5,8 +5,9 @@ application "orbilo", walks its tree (the window, the command buttons, the
 edits and the result labels: names, roles, interfaces), types 2, 30 and 15
 into input A through the editable-text interface, presses Convert1 through its
 action, and reads the results through the text interface, with the change of
-their names that screen readers announce. Last it presses the exit button, so
-that the caller can check that the program ends.
+their names and the one change of their texts that screen readers announce,
+and which command ran last. Last it presses the exit button, so that the
+caller can check that the program ends.
 
 Usage: /usr/bin/python3 atspi_check.py <decimal separator>
 """
@@ -125,10 +126,16 @@ def main():
     separator = sys.argv[1]
     renamed = []
 
+    changed = []
+
     def on_name_change(event):
         renamed.append((event.source.description, event.source.name))
 
+    def on_text_change(event):
+        changed.append((event.source.description, event.type.split(":")[-1], event.any_data))
+
     pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_text_change, "object:text-changed")
     app = find_application()
 
     # The window: the application's one child, a frame named after the title.
@@ -161,10 +168,19 @@ def main():
     if BOOG_TIJD not in results or GRAAD_DEC not in results:
         give_up("no BoogTijd or GraadDec to read")
 
+    # The instruction labels, by their text.
+    instructions = {l.name: l for l in labels if "Text" not in interfaces(l)}
+    for name in ("Tijd naar BoogGraden", "BoogGraden naar Tijd"):
+        if name not in instructions:
+            give_up(f"no instruction label '{name}'")
+        check(f"description of '{name}' at start", instructions[name].description, "")
+
     # Input A: 2 hours, 30 minutes, 15 seconds.
     for edit, value in zip(edits[1:4], ("2", "30", "15")):
         edit.queryEditableText().setTextContents(value)
         wait_for(f"'{value}' in '{edit.name}'", lambda e=edit, v=value: text_of(e) == v)
+    pump(0.2)
+    del changed[:]
     press(buttons[BUTTONS.index("Tijd naar BoogGraden")])
 
     boog_tijd = results[BOOG_TIJD]
@@ -182,6 +198,25 @@ def main():
         wait_for(f"the name change of '{description}' to {value!r}",
                  lambda d=description, v=value: (d, v) in renamed, 5)
         print(f"ok   name change announced: {description}: {value!r}")
+
+    # Each changed result is announced once, with the text it had and the one
+    # it has, also after the window has laid it out and painted it.
+    pump(1)
+    announced = {
+        BOOG_TIJD: [("delete", "Tijd/Graden"), ("insert", expected_arc)],
+        GRAAD_DEC: [("insert", expected_decimal)],
+        "Resultaat A: sterrenbeeld": [("delete", "Sterrenbeeld")],
+    }
+    for description in RESULTS:
+        check(f"text changes announced for '{description}'",
+              [(kind, text) for d, kind, text in changed if d == description],
+              announced.get(description, []))
+
+    # Which command ran last, in words as well as in blue.
+    wait_for("the description of 'Tijd naar BoogGraden'",
+             lambda: instructions["Tijd naar BoogGraden"].description == "Laatst uitgevoerd", 5)
+    check("description of 'BoogGraden naar Tijd' after Convert1",
+          instructions["BoogGraden naar Tijd"].description, "")
 
     # The characters lie within the label, each right after the one before.
     x, y, width, height = boog_tijd.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

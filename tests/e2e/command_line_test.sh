@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The command line, where there is no display: each row gives the arguments,
-# the expected exit code, and what stdout and stderr must hold (extended
-# regular expressions matched against the whole output, lines joined by |).
+# The command line, where there is no display or only one that cannot be
+# opened: each row gives the arguments, the expected exit code, and what
+# stdout and stderr must hold (extended regular expressions matched against
+# the whole output, lines joined by |).
 # Rows expecting 124 start the window on Qt's offscreen platform: still
-# running after two seconds means that it got past start-up.
+# running after two seconds means that it got past start-up. Every other row
+# has 30 seconds to end, ample for a sanitizer build on a busy machine.
 # Usage: command_line_test.sh <orbilo> <version>
 set -euo pipefail
 orbilo=$1
@@ -14,13 +16,14 @@ failures=0
 
 # row <exit code> <stdout> <stderr> [VAR=value...] -- <argument>...
 row() {
-  local code=$1 out=$2 err=$3 status=0
+  local code=$1 out=$2 err=$3 status=0 limit=30
+  [ "$code" -eq 124 ] && limit=2
   shift 3
   local env=()
   while [ "$1" != -- ]; do env+=("$1"); shift; done
   shift
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${env[@]}" XDG_RUNTIME_DIR="$work" \
-    timeout 2 "$orbilo" "$@" >"$work/out" 2>"$work/err" || status=$?
+    timeout "$limit" "$orbilo" "$@" >"$work/out" 2>"$work/err" || status=$?
   local got_out got_err
   got_out=$(paste -sd '|' "$work/out")
   got_err=$(paste -sd '|' "$work/err")
@@ -46,7 +49,7 @@ row 0 "$help" "" -- --help -qwindowgeometry 100x100+0+0
 row 2 "" "orbilo: Unknown option 'frobnicate'\\.\\|$usage" -- --frobnicate
 row 2 "" "orbilo: Unknown option 'x'\\.\\|$usage" -- -x
 row 2 "" "orbilo: Unknown option 'help-all'\\.\\|$usage" -- --help-all
-row 2 "" "orbilo: unexpected argument 'sterren\\.txt'\\.\\|$usage" -- sterren.txt
+row 2 "" "orbilo: Unexpected argument 'sterren\\.txt'\\.\\|$usage" -- sterren.txt
 row 2 "" "orbilo: Missing value after '-platform'\\.\\|$usage" -- -platform
 # A wrong option wins over --version: nothing runs on a command line that
 # is partly wrong.
@@ -56,9 +59,24 @@ row 2 "" "orbilo: Unknown option 'frobnicate'\\.\\|$usage" -- --version --frobni
 row 1 "" "$no_display" --
 row 1 "" "$no_display" -- -style fusion -reverse
 row 1 "" "$no_display" -- -platform=offscreen
-# Where a platform is given, by option or environment, the window starts.
+# A display that is named but cannot be opened: an X display with no server
+# behind it, a Wayland socket that is not there, or both; the same line and
+# exit code instead of Qt's abort (exit code 134).
+dead=77
+while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
+opened="orbilo: no display could be opened with"
+row 1 "" "$opened DISPLAY=:$dead" DISPLAY=:$dead --
+row 1 "" "$opened WAYLAND_DISPLAY=wayland-$dead" WAYLAND_DISPLAY=wayland-$dead --
+row 1 "" "$opened DISPLAY=:$dead and WAYLAND_DISPLAY=wayland-$dead" DISPLAY=:$dead \
+  WAYLAND_DISPLAY=wayland-$dead --
+row 1 "" "$opened DISPLAY=:$dead and -platform xcb" DISPLAY=:$dead -- -platform xcb
+row 1 "" "$opened QT_QPA_PLATFORM=xcb and -display :$dead" QT_QPA_PLATFORM=xcb -- -display :$dead
+# Where a platform is given, by option or environment, the window starts;
+# what Qt says while it opens the display still reaches stderr.
 row 124 "" ".*" -- -platform offscreen
 row 124 "" ".*" QT_QPA_PLATFORM=offscreen --
+row 124 "" "QApplication: invalid style override 'nostyle' passed, ignoring it\\..*" \
+  QT_QPA_PLATFORM=offscreen -- -style nostyle
 
 [ "$failures" -eq 0 ] || { echo "$failures rows failed" >&2; exit 1; }
 echo "command line test passed"

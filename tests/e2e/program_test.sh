@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on its own X server (Xvfb) and drives it as a user
 # would: reads the title and the fixed size as the window manager sees them,
-# types into input A, and leaves through the exit button. It starts with X11's
+# types into input A, copies a result through the context menu that the Menu
+# key opens, and leaves through the exit button. It starts with X11's
 # -name, one of Qt's own options, which must reach Qt past Orbilo's command
 # line: it names the window's instance, while the class stays the desktop
 # entry's StartupWMClass.
@@ -33,6 +34,16 @@ xdotool key --delay 50 shift+Home
 sleep 0.3
 typed=$("$selection")
 [ "$typed" = "12" ] || fail "input A holds '$typed', expected '12'"
+
+# A click into the result BoogTijd (at 234, 34 in the client area) gives it
+# the focus; the Menu key opens its context menu, whose first entry copies
+# the whole result when nothing is selected.
+xdotool mousemove --window "$window" 240 42 click 1
+sleep 0.3
+xdotool key --delay 100 Menu Down Return
+sleep 0.3
+copied=$("$selection" clipboard)
+[ "$copied" = "Tijd/Graden" ] || fail "copied '$copied' from the result's menu, expected 'Tijd/Graden'"
 
 exit_through_button
 echo "program test passed"

@@ -2,8 +2,8 @@
 # Installs the build into a temporary prefix and checks what lands there: the
 # exact list of files, the desktop entry (desktop-file-validate), the AppStream
 # metadata (appstreamcli, pedantic, as a file and as an installed tree), that
-# the files name each other and the project's version, and the icons (pixel
-# copies of the XPM pictures).
+# the files name each other and the project's version, the manual page's keys
+# and exit codes, and the icons (pixel copies of the XPM pictures).
 # Usage: install_test.sh <build folder> <icon_check> <id> <version> <icon.xpm> <icon-16.xpm>
 set -euo pipefail
 build=$1
@@ -108,6 +108,17 @@ for problem in problems:
     print("FAIL:", problem, file=sys.stderr)
 sys.exit(1 if problems else 0)
 EOF
+
+# The manual page as man shows it: the keys of the buttons that Tab passes
+# by, and the exit codes.
+page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/orbilo.1.gz" 2>"$work/man.log") ||
+  { cat "$work/man.log" >&2; fail "man -l orbilo.1.gz"; }
+for key in F1 Ctrl+Q Ctrl+Shift+A Ctrl+Shift+B Shift+F10; do
+  grep -Eq "(^| )${key//+/\\+}( |[.;,)]|\$)" <<<"$page" || fail "the manual page does not name $key"
+done
+for code in 0 1 2; do
+  grep -Eq "^ {7}$code +" <<<"$page" || fail "the manual page lists no exit status $code"
+done
 
 "$icon_check" png "$xpm" "$xpm16" "$prefix/share/icons/hicolor" "$id" || fail "icons"
 echo "install test passed"

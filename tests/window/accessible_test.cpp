@@ -176,6 +176,29 @@ class AccessibleTest : public QObject {
     QVERIFY(!Get<QLabel>("BoogTijd")->hasSelectedText());
   }
 
+  // Which command ran last is told in words, as the description of its
+  // instruction label, where the blue does not tell it: adding B to A leaves
+  // the command on A before it blue, and a clear changes no colour.
+  void lastCommandInWords() {
+    const char* instructions[] = {"Label1", "Label2", "Label3", "Label4", "Label5", "Label7"};
+    const std::pair<const char*, const char*> rows[] = {
+        {"Convert2", "Label2"}, {"Convert5", "Label5"}, {"Teluit1", "Label7"},
+        {"Convert1", "Label1"}, {"Wissen1", nullptr},   {"Convert4", "Label4"},
+        {"Wissen2", nullptr},
+    };
+    for (const auto& [button, ranLast] : rows) {
+      static_cast<QAbstractButton*>(Get(button))->click();
+      for (const char* name : instructions) {
+        const bool last = ranLast != nullptr && qstrcmp(name, ranLast) == 0;
+        QVERIFY2(Accessible(Get(name))->text(QAccessible::Description) ==
+                     (last ? QStringLiteral("Laatst uitgevoerd") : QString()),
+                 qPrintable(QStringLiteral("%1 after %2").arg(QLatin1String(name), QLatin1String(button))));
+      }
+      if (qstrcmp(button, "Teluit1") == 0)  // still blue, no longer the last
+        QCOMPARE(Get<QLabel>("Label5")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    }
+  }
+
   // Every character's box lies in the label, right after the one before, and
   // the middle of each box gives its offset back.
   void characterPlaces() {

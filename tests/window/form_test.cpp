@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -224,6 +225,27 @@ class FormTest : public QObject {
     QApplication::sendEvent(to, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(to, &release);
+  }
+
+  // Fills all six results: a position for A, then B added to it.
+  void FillResults() const {
+    Edit("TDecTek")->setText(QStringLiteral("2"));
+    Edit("TUur")->setText(QStringLiteral("15"));
+    Edit("TMin")->setText(QStringLiteral("30"));
+    Click("Convert5");  // sign and degrees to a position: all three results of A
+    for (const auto& [name, text] : {std::pair{"ZTeken", "1"}, {"ZGraden", "10"}, {"ZMin", "40"},
+                                     {"ZSec", "50"}})
+      Edit(name)->setText(QLatin1String(text));
+    Click("Teluit1");
+  }
+
+  // The context menu that is open, or null.
+  static QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+  // A right click as the window system delivers it, which makes the context
+  // menu event.
+  void RightClick(QWidget* w, QPoint at) const {
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, w->mapTo(form_.get(), at));
   }
 
  private Q_SLOTS:
@@ -748,6 +770,13 @@ class FormTest : public QObject {
     QCOMPARE(Edit("TUur")->text(), QStringLiteral("12"));
     QCOMPARE(Edit("ZMin")->text(), QStringLiteral("5"));
 
+    // A window manager gives the activation back to the window when the box
+    // closes; the offscreen platform now and then loses it between the box's
+    // closing and the window's request for it.
+    if (!form_->isActiveWindow()) {
+      form_->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
     Press(quit);
     QTRY_VERIFY(!form_->isVisible());
   }
@@ -790,14 +819,7 @@ class FormTest : public QObject {
   void resultsCanBeCopied() {
     // Each result label's text, selected with the mouse or the keyboard, is
     // copied exactly; a screen reader reads it through the text interface.
-    Edit("TDecTek")->setText(QStringLiteral("2"));
-    Edit("TUur")->setText(QStringLiteral("15"));
-    Edit("TMin")->setText(QStringLiteral("30"));
-    Click("Convert5");  // sign and degrees to a position: all three results of A
-    for (const auto& [name, text] : {std::pair{"ZTeken", "1"}, {"ZGraden", "10"}, {"ZMin", "40"},
-                                     {"ZSec", "50"}})
-      Edit(name)->setText(QLatin1String(text));
-    Click("Teluit1");
+    FillResults();
     for (const char* name : {"BoogTijd", "GraadDec", "SterBeeld", "Label8", "Label9", "Label10"}) {
       QLabel* label = Label(name);
       const QString text = label->text();
@@ -827,11 +849,112 @@ class FormTest : public QObject {
     QCOMPARE(QAccessible::queryAccessibleInterface(Label("Label1"))->textInterface(), nullptr);
   }
 
+  void resultContextMenu() {
+    // The right mouse button, the Menu key and Shift+F10 open a menu with
+    // Copy and Select all, in Qt's own words (translated with Qt); Copy
+    // takes the whole result when nothing is selected, else the selection.
+    // No caret shows from a click, only once the arrow keys are used.
+    FillResults();
+    const QString copy = QCoreApplication::translate("QWidgetTextControl", "&Copy");
+    const QString all = QCoreApplication::translate("QWidgetTextControl", "Select All");
+    for (const char* name : {"BoogTijd", "GraadDec", "SterBeeld", "Label8", "Label9", "Label10"}) {
+      QLabel* label = Label(name);
+      const QString text = label->text();
+      const QPoint inside(2, label->height() / 2);
+      Edit("TUur")->setFocus();
+      const QImage unfocused = label->grab().toImage();
+
+      RightClick(label, inside);
+      QMenu* menu = OpenMenu();
+      QVERIFY2(menu != nullptr, name);
+      QCOMPARE(menu->actions().size(), 2);
+      QCOMPARE(menu->actions().at(0)->text(), copy);
+      QCOMPARE(menu->actions().at(0)->shortcut(), QKeySequence(QKeySequence::Copy));
+      QCOMPARE(menu->actions().at(1)->text(), all);
+      QVERIFY(menu->isVisible() && menu->geometry().contains(label->mapToGlobal(inside) +
+                                                             QPoint(1, 1)));
+      QApplication::clipboard()->clear();
+      menu->actions().at(0)->trigger();
+      menu->close();
+      QCOMPARE(QApplication::clipboard()->text(), text);
+      // The click gave the label the focus, without a caret.
+      QTRY_COMPARE(QApplication::focusWidget(), label);
+      QVERIFY2(label->grab().toImage() == unfocused, name);
+
+      // From the keyboard, with the focus in the label.
+      for (const QKeySequence& key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        Press(key);
+        menu = OpenMenu();
+        QVERIFY2(menu != nullptr, qPrintable(key.toString()));
+        QCOMPARE(menu->actions().at(1)->text(), all);
+        menu->actions().at(1)->trigger();  // Select all
+        menu->close();
+        QCOMPARE(label->selectedText(), text);
+        label->setSelection(0, 0);
+      }
+      // Copy takes the selection.
+      label->setSelection(1, 2);
+      RightClick(label, inside);
+      QVERIFY(OpenMenu() != nullptr);
+      OpenMenu()->actions().at(0)->trigger();
+      OpenMenu()->close();
+      QCOMPARE(QApplication::clipboard()->text(), text.mid(1, 2));
+      label->setSelection(0, 0);
+      // A left click gives the focus without a caret; an arrow key shows it.
+      Edit("TUur")->setFocus();
+      QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                        label->mapTo(form_.get(), QPoint(label->width() / 2, label->height() / 2)));
+      QCOMPARE(QApplication::focusWidget(), label);
+      QVERIFY2(label->grab().toImage() == unfocused, name);
+      QTest::keyClick(label, Qt::Key_Left);
+      QVERIFY2(label->grab().toImage() != unfocused, name);
+      QTest::keyClick(label, Qt::Key_Left, Qt::ShiftModifier);
+      QCOMPARE(label->selectedText().size(), 1);
+    }
+    // The results are all there is a menu for among the labels.
+    RightClick(Label("Label1"), QPoint(2, 2));
+    QCOMPARE(OpenMenu(), nullptr);
+  }
+
+  void inputAMenuNamesNoDroppedKeys() {
+    // The key filter of input A drops every Ctrl+letter, so the context menu
+    // of its edits names no keys; its entries still work. Input B's menu,
+    // where the keys work, names them.
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (const char* name : {"TDecTek", "TUur", "TMin", "TSec", "ZSec"}) {
+      QLineEdit* edit = Edit(name);
+      edit->clear();
+      QApplication::clipboard()->setText(QStringLiteral("12"));
+      RightClick(edit, edit->rect().center());
+      QMenu* menu = OpenMenu();
+      QVERIFY2(menu != nullptr, name);
+      QStringList texts;
+      QAction* pasteAction = nullptr;
+      for (QAction* action : menu->actions()) {
+        texts << action->text();
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == paste) pasteAction = action;
+      }
+      const bool inputA = name[0] == 'T';
+      const QString keys = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(
+                                                     QKeySequence::NativeText);
+      QVERIFY2(pasteAction != nullptr, qPrintable(texts.join(QLatin1Char('|'))));
+      QCOMPARE(pasteAction->text(), inputA ? paste : paste + keys);
+      if (inputA) {
+        QVERIFY2(!texts.join(QString()).contains(QLatin1Char('\t')),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+      }
+      pasteAction->trigger();
+      menu->close();
+      QCOMPARE(edit->text(), QStringLiteral("12"));
+    }
+  }
+
   void readableColours() {
     // On the light scheme the colours are exactly the window's own; on a dark
     // one every label keeps 4.5:1 against the window and the highlighted
     // instruction stays apart from the others, also after a command and in a
-    // window opened on the dark scheme.
+    // window opened on the dark scheme. (The clear buttons' X is measured on
+    // its drawn pixels in buttonPicturesOnADarkScheme.)
     const auto check = [this](const QPalette& scheme) {
       const bool dark = scheme.color(QPalette::Window).lightness() < 128;
       const QColor window = scheme.color(QPalette::Window);
@@ -840,16 +963,6 @@ class FormTest : public QObject {
             orbilo::window::Contrast(label->palette().color(QPalette::WindowText), window);
         QVERIFY2(contrast >= 4.5,
                  qPrintable(label->objectName() + QStringLiteral(": %1").arg(contrast)));
-      }
-      for (const char* name : {"Wissen1", "Wissen2"}) {
-        const QPalette p = Get(name)->palette();
-        const QColor text = p.color(QPalette::ButtonText);
-        if (dark) {
-          QVERIFY2(orbilo::window::Contrast(text, p.color(QPalette::Button)) >= 4.5, name);
-          QVERIFY2(text.hsvHue() == 0 || text.hsvHue() == 359, name);  // still red
-        } else {
-          QCOMPARE(text, QColor(255, 0, 0));
-        }
       }
       const QColor highlighted = Colour("Label2"), plain = Colour("Label1");
       if (dark) {
@@ -876,6 +989,101 @@ class FormTest : public QObject {
     check(DarkScheme());
     SetScheme(light);
     check(light);
+  }
+
+  void buttonPicturesOnADarkScheme() {
+    // Measured on the drawn pixels, each against the face that the style
+    // draws at the same place (a plain button of the same kind and size):
+    // on a dark scheme every colour of the exit and question pictures stands
+    // out 3:1 and keeps its hue, the red X of the clear buttons 4.5:1; on the
+    // light scheme, and on a face that the style draws light whatever the
+    // scheme, each shows exactly its own colours.
+    using orbilo::window::Contrast;
+    // Qt's Fusion style draws the faces in the scheme's colours.
+    const bool fusion =
+        QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    for (const QPalette& scheme : {QApplication::palette(), DarkScheme()}) {
+      SetScheme(scheme);
+      const bool darkScheme = scheme.color(QPalette::Button).lightness() < 128;
+      // Dark where the scheme's text stands out from the drawn face more
+      // than black does.
+      const auto darkFace = [&scheme](const QImage& face) {
+        const QColor middle = face.pixelColor(face.width() / 2, face.height() / 2);
+        return Contrast(scheme.color(QPalette::ButtonText), middle) >
+               Contrast(QColor(0, 0, 0), middle);
+      };
+      Get("TUur")->setFocus();
+      const std::pair<const char*, orbilo::window::Picture> pictures[] = {
+          {"btExit", orbilo::window::Picture::Exit},
+          {"btVraag", orbilo::window::Picture::Question}};
+      for (const auto& [name, which] : pictures) {
+        auto* button = Get<QPushButton>(name);
+        QPushButton plain;
+        plain.setAutoDefault(true);
+        plain.setPalette(button->palette());
+        plain.resize(button->size());
+        const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage face = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const bool dark = darkFace(face);
+        if (fusion) QCOMPARE(dark, darkScheme);
+        const QImage& picture = orbilo::window::ButtonPicture(which);
+        const QPoint at((button->width() - picture.width()) / 2,
+                        (button->height() - picture.height()) / 2);
+        QMap<QRgb, double> least;  // per colour of the picture, its lowest contrast
+        for (int y = 0; y < picture.height(); ++y) {
+          for (int x = 0; x < picture.width(); ++x) {
+            const QRgb own = picture.pixel(x, y);
+            if (qAlpha(own) == 0) continue;
+            const QColor shown = drawn.pixelColor(at + QPoint(x, y));
+            if (!dark) {
+              QVERIFY2(shown == QColor(own), name);
+              continue;
+            }
+            const double contrast = Contrast(shown, face.pixelColor(at + QPoint(x, y)));
+            least[own] = least.contains(own) ? std::min(least[own], contrast) : contrast;
+            if (QColor(own).hsvHue() >= 0)
+              QVERIFY2(qAbs(shown.hsvHue() - QColor(own).hsvHue()) <= 2, name);
+          }
+        }
+        for (auto it = least.cbegin(); it != least.cend(); ++it) {
+          QVERIFY2(it.value() >= 3.0, qPrintable(QStringLiteral("%1: %2 at %3:1").arg(
+                                          QLatin1String(name), QColor(it.key()).name())
+                                          .arg(it.value())));
+        }
+        if (dark) QVERIFY(least.size() >= 2);  // black and purple at least
+      }
+      for (const char* name : {"Wissen1", "Wissen2"}) {
+        auto* button = Get<QToolButton>(name);
+        QToolButton plain;
+        plain.setPalette(button->palette());
+        plain.setFont(button->font());
+        plain.resize(button->size());
+        const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage face = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const bool dark = darkFace(face);
+        if (fusion) QCOMPARE(dark, darkScheme);
+        // The X's pixels are those that differ from the plain face; where the
+        // glyph covers a pixel fully it has the text colour itself.
+        double most = 0;
+        QColor core;
+        for (int y = 0; y < drawn.height(); ++y) {
+          for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) == face.pixel(x, y)) continue;
+            const double contrast = Contrast(drawn.pixelColor(x, y), face.pixelColor(x, y));
+            if (contrast > most) {
+              most = contrast;
+              core = drawn.pixelColor(x, y);
+            }
+          }
+        }
+        if (dark) {
+          QVERIFY2(most >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(name)).arg(most)));
+          QVERIFY2(core.hsvHue() == 0 || core.hsvHue() == 359, name);  // still red
+        } else {
+          QCOMPARE(core, QColor(255, 0, 0));
+        }
+      }
+    }
   }
 
   void unchangedEditKeepsCaretAndSelection() {

@@ -7,21 +7,19 @@
 // orbilo::Exception. Whatever the command wrote before that stays in the state.
 #pragma once
 
+#include "orbilo/extended.h"
+
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace orbilo {
 
-// All intermediates are 80-bit extended values; a value the conversions keep
-// between their steps is narrowed to double explicitly.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64 &&
-                  std::numeric_limits<Extended>::max_exponent == 16384,
-              "Orbilo needs the 80-bit extended type (64-bit significand)");
+// All intermediates are 80-bit extended values (orbilo/extended.h), the same
+// bits on every processor; a value the conversions keep between their steps
+// is narrowed to double explicitly.
 
 // ---------------------------------------------------------------------------
 // State of the window

@@ -1,0 +1,165 @@
+// Writes what the page needs of the desktop window into a folder, at build
+// time, so that the page repeats nothing by hand:
+//
+//   orbilo_export_window <folder>
+//
+// window.json   the window's title, size, font, application title,
+//               information text and keys, and every row of the control
+//               table (window/control_table.h)
+// wheel.png exit.png question.png
+//               the pictures of the bit buttons, their transparent colour
+//               made transparent, pixel for pixel as the window draws them
+// icon-32.png   the program's icon
+//
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QString>
+#include <QToolButton>
+#include <cstdio>
+
+#include "Graden.h"
+#include "control_table.h"
+#include "pictures.h"
+
+using orbilo::window::ControlDescription;
+using orbilo::window::ControlKind;
+using orbilo::window::Picture;
+
+namespace {
+
+const char* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+      return "label";
+    case ControlKind::Edit:
+      return "edit";
+    case ControlKind::BitButton:
+      return "bitButton";
+    case ControlKind::SpeedButton:
+      return "speedButton";
+    case ControlKind::Bevel:
+      return "bevel";
+  }
+  return "?";
+}
+
+const char* PictureName(Picture picture) {
+  switch (picture) {
+    case Picture::Wheel:
+      return "wheel";
+    case Picture::Exit:
+      return "exit";
+    case Picture::Question:
+      return "question";
+  }
+  return "?";
+}
+
+QJsonValue Text(const char* text) {
+  return text == nullptr ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromUtf8(text));
+}
+
+QJsonObject Row(const ControlDescription& c) {
+  QJsonObject row{
+      {"name", QString::fromUtf8(c.name)},
+      {"kind", KindName(c.kind)},
+      {"left", c.left},
+      {"top", c.top},
+      {"width", c.width},
+      {"height", c.height},
+      {"text", Text(c.text)},
+      {"hand", c.hand},
+      {"blue", c.blue},
+      {"redBold", c.redBold},
+      {"digitsOnly", c.digitsOnly},
+      {"flat", c.flat},
+      {"clickFocus", c.clickFocus},
+      {"vCenter", c.vCenter},
+      {"result", c.result},
+      {"maxLength", c.maxLength},
+      {"tab", c.tab},
+      {"hint", Text(c.hint)},
+      {"accessible", Text(c.accessible)},
+      {"click", Text(c.click)},
+      {"keyPress", Text(c.keyPress)},
+  };
+  if (c.kind == ControlKind::BitButton) row.insert("picture", PictureName(c.picture));
+  return row;
+}
+
+bool Save(const QImage& image, const QDir& folder, const QString& name) {
+  if (image.save(folder.filePath(name), "PNG")) return true;
+  std::fprintf(stderr, "cannot write %s\n", qPrintable(folder.filePath(name)));
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  if (!folder.mkpath(QStringLiteral("."))) {
+    std::fprintf(stderr, "cannot make %s\n", argv[1]);
+    return 1;
+  }
+
+  // The window as the program builds it, for what lies outside the table.
+  TForm1 form;
+  QJsonObject keys;
+  for (QAbstractButton* button :
+       {static_cast<QAbstractButton*>(form.btVraag), static_cast<QAbstractButton*>(form.btExit),
+        static_cast<QAbstractButton*>(form.Wissen1), static_cast<QAbstractButton*>(form.Wissen2)}) {
+    if (!button->shortcut().isEmpty())
+      keys.insert(button->objectName(), button->shortcut().toString(QKeySequence::PortableText));
+  }
+  const QFont redBold = form.Wissen1->font();
+
+  QJsonArray controls;
+  for (const ControlDescription& c : orbilo::window::ControlTable()) {
+    if ((c.click != nullptr && QByteArray(c.click) == "?") ||
+        (c.keyPress != nullptr && QByteArray(c.keyPress) == "?")) {
+      std::fprintf(stderr, "%s: a handler without a name in the control table\n", c.name);
+      return 1;
+    }
+    controls.append(Row(c));
+  }
+
+  const QJsonObject window{
+      {"title", form.windowTitle()},
+      {"width", form.width()},
+      {"height", form.height()},
+      {"fontPixelSize", WindowFont().pixelSize()},
+      {"redBoldPixelSize", redBold.pixelSize()},
+      {"redBoldBold", redBold.bold()},
+      {"applicationTitle", QString::fromUtf8(kApplicationTitle)},
+      {"information", TForm1::InformationText()},
+      {"keys", keys},
+      {"controls", controls},
+  };
+  QFile json(folder.filePath(QStringLiteral("window.json")));
+  if (!json.open(QIODevice::WriteOnly) ||
+      json.write(QJsonDocument(window).toJson(QJsonDocument::Indented)) < 0) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(json.fileName()));
+    return 1;
+  }
+
+  for (Picture picture : {Picture::Wheel, Picture::Exit, Picture::Question}) {
+    const QString name = QString::fromLatin1(PictureName(picture)) + QStringLiteral(".png");
+    if (!Save(orbilo::window::ButtonPicture(picture), folder, name)) return 1;
+  }
+  if (!Save(orbilo::window::MainIconImage(), folder, QStringLiteral("icon-32.png"))) return 1;
+  return 0;
+}
