@@ -269,8 +269,10 @@ TEST(Extended, MatchesTheX87UnitBitForBit) {
     m.Check("from int64", integer, Extended(c.i), FromX87(static_cast<long double>(c.i)));
     m.Check("from uint64", integer, Extended(u), FromX87(static_cast<long double>(u)));
     m.Check("from int32", integer, Extended(i32), FromX87(static_cast<long double>(i32)));
+    // A NaN scaled is the NaN quieted, as the unit's own arithmetic gives it
+    // (a + a); mingw-w64's ldexpl hands a NaN back as it came, still signalling.
     m.Check("scaled", [&] { return Hex(c.a) + ", " + std::to_string(c.n); }, c.a.Scaled(c.n),
-            FromX87(std::ldexp(a, c.n)));
+            FromX87(std::isnan(a) ? a + a : std::ldexp(a, c.n)));
     if (c.a.IsFinite() && !c.a.IsZero()) {
       int e = 0;
       std::frexp(a, &e);
