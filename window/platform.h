@@ -18,9 +18,9 @@ namespace orbilo::platform {
 // pixel (1 at 96 dots per inch, 1.5 at 144), the first one installed taken.
 // On Windows "MS Sans Serif" at 100 %, where its bitmap strike draws the
 // window as it has always looked; that face has no strikes of the scaled
-// sizes, so at any other scale the outline face Windows itself draws for it
-// when it scales, "Microsoft Sans Serif", or Tahoma, the face of Windows'
-// dialogs, where that is missing (as under Wine). Elsewhere the desktop's
+// sizes, so at any other scale the outline face Windows has in its place,
+// "Microsoft Sans Serif" (drawn to the same measures), or Tahoma, the face of
+// Windows' dialogs, where that is missing (as under Wine). Elsewhere the desktop's
 // sans-serif face at every scale, since those faces are Windows ones.
 QStringList WindowFontFamilies(qreal scale);
 
