@@ -79,7 +79,11 @@ set(CPACK_NSIS_MUI_FINISHPAGE_RUN "orbilo.exe")
 
 # The setup program's own version information, in Dutch like the program's.
 set(orbilo_version4 "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+# No file's modification time is stored in the setup program (the installed
+# files take the time of their installation), so that two builds of one
+# commit give the same bytes.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode
+  SetDateSave off
   !include \"FileFunc.nsh\"
   VIProductVersion ${orbilo_version4}
   VIFileVersion ${orbilo_version4}

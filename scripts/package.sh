@@ -9,6 +9,9 @@
 # Install it with: sudo apt install ./build/package/orbilo_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# One moment for every timestamp in the package: the last commit's.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+export SOURCE_DATE_EPOCH
 case "${1:-}" in
   "")
     scripts/deps.sh package

@@ -17,6 +17,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build() {
+  # One moment for every timestamp the build writes (the linker's and the
+  # stripper's in the program's header, the zip file's entries): the last
+  # commit's, so that two builds of one commit give the same bytes.
+  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+  export SOURCE_DATE_EPOCH
   scripts/deps.sh windows
   ORBILO_QT_WINDOWS=$(scripts/windows-qt.sh | tail -n 1)
   export ORBILO_QT_WINDOWS
@@ -27,10 +32,6 @@ build() {
   cmake --preset windows --no-warn-unused-cli >/dev/null
   cmake --build --preset windows
   rm -rf build/windows/package
-  # Stripping stamps the program with a time: the commit's, so that the setup
-  # and the zip file hold the same program.
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
-  export SOURCE_DATE_EPOCH
   (cd build/windows && cpack -B package >/dev/null)
   rm -rf build/windows/package/_CPack_Packages
   ls build/windows/package/orbilo-*-setup.exe build/windows/package/orbilo-*-windows-x64.zip
