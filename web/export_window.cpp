@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
       {"title", form.windowTitle()},
       {"width", form.width()},
       {"height", form.height()},
-      {"fontPixelSize", WindowFont().pixelSize()},
+      {"fontPixelSize", WindowFont(1.0).pixelSize()},
       {"redBoldPixelSize", redBold.pixelSize()},
       {"redBoldBold", redBold.bold()},
       {"applicationTitle", QString::fromUtf8(kApplicationTitle)},
