@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orbilo needs that are missing; installs nothing
-# when all are present.
-# Usage: scripts/deps.sh run|package|package-arm64|test|bench|windows|web
+# when all are present. One apt-get run for all the groups named.
+# Usage: scripts/deps.sh run|package|package-arm64|test|bench|windows|web...
 set -euo pipefail
 
 # The build renders the scalable icon with librsvg (the Windows icon's large
@@ -39,16 +39,20 @@ bench_packages=("${run_packages[@]}" libbenchmark-dev libx11-dev xvfb python3 va
 package_arm64_packages=("${package_packages[@]}" g++-aarch64-linux-gnu qemu-user googletest
   qt6-base-dev:arm64 lintian)
 
-case "${1:-}" in
-  run) wanted=("${run_packages[@]}") ;;
-  package) wanted=("${package_packages[@]}") ;;
-  test) wanted=("${test_packages[@]}") ;;
-  bench) wanted=("${bench_packages[@]}") ;;
-  windows) wanted=("${windows_packages[@]}") ;;
-  web) wanted=("${web_packages[@]}") ;;
-  package-arm64) wanted=("${package_arm64_packages[@]}") ;;
-  *) echo "usage: $0 run|package|package-arm64|test|bench|windows|web" >&2; exit 2 ;;
-esac
+[ $# -gt 0 ] || set -- usage
+wanted=()
+for group in "$@"; do
+  case "$group" in
+    run) wanted+=("${run_packages[@]}") ;;
+    package) wanted+=("${package_packages[@]}") ;;
+    test) wanted+=("${test_packages[@]}") ;;
+    bench) wanted+=("${bench_packages[@]}") ;;
+    windows) wanted+=("${windows_packages[@]}") ;;
+    web) wanted+=("${web_packages[@]}") ;;
+    package-arm64) wanted+=("${package_arm64_packages[@]}") ;;
+    *) echo "usage: $0 run|package|package-arm64|test|bench|windows|web..." >&2; exit 2 ;;
+  esac
+done
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
