@@ -8,11 +8,11 @@
 //   - one command: a click on Convert1 to the updated results, against one
 //     label's new text, in the same page.
 // Usage: node bench/web_bench.mjs --page build/web --rounds 15 --iterations 2000 --markdown out.md
-import { spawn } from "node:child_process";
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+import { serve } from "../tests/web/static_server.mjs";
 
 const require = createRequire(new URL("../tests/web/package.json", import.meta.url));
 const { chromium } = require("playwright-core");
@@ -30,20 +30,6 @@ const median = (values) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 const kb = (bytes) => (bytes / 1024).toFixed(1);
-
-function serve(dir) {
-  const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
-    { stdio: ["ignore", "pipe", "ignore"] });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    server.on("error", reject);
-    server.stdout.on("data", (chunk) => {
-      out += chunk;
-      const port = /port (\d+)/.exec(out);
-      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}/` });
-    });
-  });
-}
 
 // Sizes.
 const files = readdirSync(pageDir).sort().map((name) => {

@@ -6,10 +6,10 @@
 // colour schemes, a phone's width, and the page offline through its service
 // worker. No test may see a console error or a failed request.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 import { chromium } from "playwright-core";
+import { serve } from "./static_server.mjs";
 
 const pageDir = process.env.ORBILO_PAGE_DIR;
 const windowJson = process.env.ORBILO_WINDOW_JSON;
@@ -18,25 +18,10 @@ assert.ok(pageDir && windowJson, "ORBILO_PAGE_DIR and ORBILO_WINDOW_JSON must be
 const table = JSON.parse(readFileSync(windowJson, "utf8"));
 const controls = new Map(table.controls.map((c) => [c.name, c]));
 
-// The static server of scripts/web.sh, on a free port of the loopback.
-function serve() {
-  const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", pageDir],
-    { stdio: ["ignore", "pipe", "ignore"] });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    server.on("error", reject);
-    server.stdout.on("data", (chunk) => {
-      out += chunk;
-      const port = /port (\d+)/.exec(out);
-      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}/` });
-    });
-  });
-}
-
 let browser;
 let site;
 before(async () => {
-  site = await serve();
+  site = await serve(pageDir);
   // Headless, with a fresh profile of playwright's own.
   browser = await chromium.launch({
     executablePath,
