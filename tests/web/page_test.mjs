@@ -447,7 +447,7 @@ test("on a phone's width the window fits without sideways scrolling, its picture
 });
 
 test("once opened, the page opens and computes with the network off, from its service worker", async () => {
-  const own = await serve();
+  const own = await serve(pageDir);
   const context = await browser.newContext({ locale: "nl-NL" });
   const page = await context.newPage();
   const problems = [];
