@@ -23,13 +23,38 @@ start_xvfb() {
   export DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C
 }
 
+# Prints the id of the first visible window whose title matches the pattern
+# $1, waiting up to $2 seconds for one. xdotool's own --sync wait gives up
+# with an X error when a window it is looking at is destroyed meanwhile, as
+# Wine's short-lived windows are while a program starts; this asks again.
+wait_for_window() {
+  local id deadline=$((SECONDS + $2))
+  while :; do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { printf '%s\n' "$id"; return 0; }
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Succeeds once no visible window's title matches $1, within $2 seconds. A
+# search that ended in an X error proves nothing and is asked again.
+wait_for_no_window() {
+  local found deadline=$((SECONDS + $2))
+  while :; do
+    found=$(xdotool search --onlyvisible --name "$1" 2>&1) || true
+    [ -z "$found" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
 # Starts the program given, with the arguments that follow, and sets `window`
 # to its main window's id.
 start_orbilo() {
   "$@" >"$work/orbilo.log" 2>&1 &
   app=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbilo vs 2\.0$' | head -n 1) ||
-    fail "no window titled 'Orbilo vs 2.0'"
+  window=$(wait_for_window '^Orbilo vs 2\.0$' 20) || fail "no window titled 'Orbilo vs 2.0'"
 }
 
 # Leaves through btExit, at (8, 336) and 24 pixels square in the client area,

@@ -17,8 +17,7 @@ export WINEDEBUG=-all PATH="$PATH:/usr/lib/wine"
 start() {
   LC_ALL=$1 wine64 "$exe" >"$work/orbilo.log" 2>&1 &
   app=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orbilo vs 2\.0$' | head -n 1) ||
-    fail "no window titled 'Orbilo vs 2.0'"
+  window=$(wait_for_window '^Orbilo vs 2\.0$' 60) || fail "no window titled 'Orbilo vs 2.0'"
   sleep 1
 }
 
@@ -102,15 +101,10 @@ printf '2x' | xclip -selection clipboard
 click 130 41
 xdotool key --delay 100 End shift+Home shift+Insert
 click 73 100
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbilo vs 0\.01$' | head -n 1) ||
-  fail "no error box titled 'Orbilo vs 0.01'"
+box=$(wait_for_window '^Orbilo vs 0\.01$' 20) || fail "no error box titled 'Orbilo vs 0.01'"
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
 xdotool key Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Orbilo vs 0\.01$' >/dev/null || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Orbilo vs 0\.01$' >/dev/null && fail "the error box stays open"
+wait_for_no_window '^Orbilo vs 0\.01$' 5 || fail "the error box stays open"
 kill -0 "$app" 2>/dev/null || fail "the program ended after the error"
 check "TUur after the error" "$(edit_text_at 130 41)" "2x"
 type_at 130 41 3

@@ -88,8 +88,7 @@ kib=$(($(cat "$folder"/* | wc -c) / 1024))
 # The installed program, started as the Start-menu entry starts it.
 (cd "$folder" && exec wine64 'C:\Program Files\Orbilo\orbilo.exe') >"$work/orbilo.log" 2>&1 &
 app=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orbilo vs 2\.0$' | head -n 1) ||
-  fail "the installed program shows no window"
+window=$(wait_for_window '^Orbilo vs 2\.0$' 60) || fail "the installed program shows no window"
 sleep 1
 exit_through_button
 
@@ -127,13 +126,8 @@ shown=$(awk '/^\[RichEdit20W / { on = 1; sub(/^\[[^]]*\] /, "") } on && /^\[[A-Z
 grep -q -i 'akkoord\|accepteert' "$licence_page" && fail "the licence page asks to agree"
 finish=$(page_with "Orbilo &starten") || fail "the finish page offers no 'Orbilo starten': $(cat "$work"/pages/page*.txt | grep '^\[Button')"
 grep -q -F '[Button 1203 checked] Orbilo &starten' "$finish" || fail "'Orbilo starten' is not ticked: $(cat "$finish")"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orbilo vs 2\.0$' | head -n 1) ||
-  fail "Finish with 'Orbilo starten' started no Orbilo"
+window=$(wait_for_window '^Orbilo vs 2\.0$' 60) || fail "Finish with 'Orbilo starten' started no Orbilo"
 sleep 1
 xdotool mousemove --window "$window" 20 348 click 1
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Orbilo vs 2\.0$' >/dev/null || break
-  sleep 0.05
-done
-xdotool search --onlyvisible --name '^Orbilo vs 2\.0$' >/dev/null && fail "Orbilo stays after its exit button"
+wait_for_no_window '^Orbilo vs 2\.0$' 5 || fail "Orbilo stays after its exit button"
 echo "setup test passed"
