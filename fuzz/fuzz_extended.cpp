@@ -20,6 +20,7 @@
 namespace {
 
 using orbilo::Extended;
+using orbilo::fuzz::ExtendedFromBytes;
 using orbilo::fuzz::Require;
 using orbilo::test::FromX87;
 using orbilo::test::ToX87;
@@ -28,16 +29,6 @@ std::string Hex(Extended x) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%04X:%016" PRIX64, x.SignExponent(), x.Significand());
   return buf;
-}
-
-Extended Operand(const std::uint8_t* p) {
-  std::uint64_t sig = 0;
-  std::uint16_t se = 0;
-  std::memcpy(&sig, p, sizeof sig);
-  std::memcpy(&se, p + 8, sizeof se);
-  const std::uint64_t integerBit = std::uint64_t{1} << 63;
-  sig = (se & 0x7FFF) == 0 ? sig & ~integerBit : sig | integerBit;
-  return Extended::FromBits(se, sig);
 }
 
 void Same(const char* op, Extended a, Extended b, Extended got, long double want) {
@@ -57,7 +48,7 @@ void Same(const char* op, Extended a, std::uint64_t got, std::uint64_t want) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::uint8_t bytes[38] = {};
   std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
-  const Extended a = Operand(bytes), b = Operand(bytes + 10);
+  const Extended a = ExtendedFromBytes(bytes), b = ExtendedFromBytes(bytes + 10);
   std::int16_t n = 0;
   std::memcpy(&n, bytes + 20, sizeof n);
   std::uint64_t word = 0;

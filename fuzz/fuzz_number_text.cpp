@@ -338,22 +338,6 @@ void CheckValue(Real x, const FormatSettings& fs) {
   CheckTrunc(x);
 }
 
-// An 80-bit value from 10 bytes; the explicit integer bit follows the
-// exponent, so the pattern is a proper number, infinity or NaN.
-Real FromBits(const std::uint8_t* p) {
-  std::uint64_t significand = 0;
-  std::uint16_t signExponent = 0;
-  std::memcpy(&significand, p, sizeof significand);
-  std::memcpy(&signExponent, p + 8, sizeof signExponent);
-  const std::uint64_t integerBit = std::uint64_t{1} << 63;
-  if ((signExponent & 0x7FFFu) == 0) {
-    significand &= ~integerBit;
-  } else {
-    significand |= integerBit;
-  }
-  return ToX87(orbilo::Extended::FromBits(signExponent, significand));
-}
-
 Real ScaledByPowerOfTen(std::int64_t m, int k) {
   Real p = 1;
   for (int i = 0; i < (k < 0 ? -k : k); ++i) p *= 10;
@@ -372,7 +356,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckStrToInt(text);
   if (const std::optional<Real> parsed = CheckStrToFloat(text, fs)) CheckValue(*parsed, fs);
 
-  if (count >= 10) CheckValue(FromBits(bytes), fs);
+  if (count >= 10) CheckValue(ToX87(orbilo::fuzz::ExtendedFromBytes(bytes)), fs);
   if (count >= 8) {
     std::int64_t m = 0;
     std::memcpy(&m, bytes, sizeof m);

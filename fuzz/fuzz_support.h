@@ -1,5 +1,6 @@
-// What both fuzz targets share: the separators they choose from, a readable
-// report of a broken property, a UTF-8 check, and small reference readers of
+// What the fuzz targets share: the separators they choose from, an 80-bit
+// value read from input bytes, a readable report of a broken property, a
+// UTF-8 check, and small reference readers of
 // the two number grammars written straight from core.h, so the core's
 // parsers are compared against something that is not themselves.
 #pragma once
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,20 @@ inline constexpr std::array<std::string_view, 5> kSeparators = {",", ".", "\u066
 
 inline FormatSettings SeparatorFromByte(std::uint8_t b) {
   return FormatSettings{std::string(kSeparators[b % kSeparators.size()])};
+}
+
+// An 80-bit value from 10 input bytes: 8 bytes significand, then sign and
+// exponent, in the byte order of the machine the fuzzers run on. The explicit
+// integer bit is made to follow the exponent, so the pattern is a proper
+// number, infinity or NaN.
+inline Extended ExtendedFromBytes(const std::uint8_t* p) {
+  std::uint64_t significand = 0;
+  std::uint16_t signExponent = 0;
+  std::memcpy(&significand, p, sizeof significand);
+  std::memcpy(&signExponent, p + 8, sizeof signExponent);
+  const std::uint64_t integerBit = std::uint64_t{1} << 63;
+  significand = (signExponent & 0x7FFFu) == 0 ? significand & ~integerBit : significand | integerBit;
+  return Extended::FromBits(signExponent, significand);
 }
 
 // Bytes as a C string literal body, so a report can be pasted back.
