@@ -4,8 +4,10 @@
 //   orbilo_export_window <folder>
 //
 // window.json   the window's title, size, font, application title,
-//               information text and keys, and every row of the control
-//               table (window/control_table.h)
+//               information text and keys, every row of the control table
+//               (window/control_table.h) with the places of the words of
+//               the captions over the fields, and what screen readers hear
+//               of the command that ran last
 // wheel.png exit.png question.png
 //               the pictures of the bit buttons, their transparent colour
 //               made transparent, pixel for pixel as the window draws them
@@ -22,10 +24,13 @@
 #include <QKeySequence>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QToolButton>
+#include <cstddef>
 #include <cstdio>
 
 #include "Graden.h"
+#include "accessible.h"
 #include "control_table.h"
 #include "pictures.h"
 
@@ -92,6 +97,16 @@ QJsonObject Row(const ControlDescription& c) {
       {"keyPress", Text(c.keyPress)},
   };
   if (c.kind == ControlKind::BitButton) row.insert("picture", PictureName(c.picture));
+  if (!c.words.empty()) {
+    QJsonArray words;
+    const QStringList texts = QString::fromUtf8(c.text).split(u' ', Qt::SkipEmptyParts);
+    for (std::size_t i = 0; i < c.words.size(); ++i) {
+      words.append(QJsonObject{{"text", texts[qsizetype(i)]},
+                               {"left", c.words[i].left},
+                               {"width", c.words[i].width}});
+    }
+    row.insert("words", words);
+  }
   return row;
 }
 
@@ -134,6 +149,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: a handler without a name in the control table\n", c.name);
       return 1;
     }
+    if (!c.words.empty() &&
+        QString::fromUtf8(c.text).split(u' ', Qt::SkipEmptyParts).size() != qsizetype(c.words.size())) {
+      std::fprintf(stderr, "%s: not one place per word of the caption\n", c.name);
+      return 1;
+    }
     controls.append(Row(c));
   }
 
@@ -147,6 +167,7 @@ int main(int argc, char** argv) {
       {"applicationTitle", QString::fromUtf8(kApplicationTitle)},
       {"information", TForm1::InformationText()},
       {"keys", keys},
+      {"ranLast", QString::fromUtf8(orbilo::window::kRanLast)},
       {"controls", controls},
   };
   QFile json(folder.filePath(QStringLiteral("window.json")));

@@ -7,14 +7,18 @@ the core built as WebAssembly:
 
 The 37 controls are written into index.html and their places and sizes into
 orbilo.css from the window's control table (window.json of
-orbilo_export_window), never from a second table. The service worker gets the
-list of every file of the page and a version made of their contents.
+orbilo_export_window), never from a second table: the wide view draws the
+window pixel for pixel in units of --px, and below the width where it fits,
+orbilo.css lays the same controls out in one column for touch. The service
+worker gets the list of every file of the page and a version made of their
+contents.
 """
 
 import argparse
 import hashlib
 import html
 import json
+import re
 import pathlib
 import shutil
 import subprocess
@@ -24,6 +28,16 @@ import sys
 COPIED = ["orbilo.js"]
 PICTURES = ["wheel.png", "exit.png", "question.png", "icon-32.png"]
 ICON_SIZES = [192, 512]
+# The manifest's pictures of the page for the install sheet (made by
+# scripts/screenshot.sh web), by form factor.
+SCREENSHOTS = {"narrow": "phone.png", "wide": "desktop.png"}
+# A window pixel is 1.5 CSS pixels at the browser's default text size (16
+# pixels): the window's 11-pixel text reads at 16.5 pixels, and the window
+# grows with the reader's text size and zoom.
+PX_PER_REM = 16 / 1.5  # exactly 0.09375 rem per window pixel
+# Room beside the window in the wide view, in window pixels: its margins and
+# a vertical scroll bar.
+WIDE_MARGIN = 16 + 12
 
 
 def fail(message):
@@ -41,8 +55,14 @@ def aria_keys(portable):
     return "+".join(names.get(part, part) for part in portable.split("+"))
 
 
-def control_html(c, keys):
-    """One control of the table as HTML."""
+def caption_html(value):
+    """A caption's text with each word in a span of its own; the blanks stay
+    between them, so the label's text is unchanged."""
+    return re.sub(r"\S+", lambda m: f'<span class="w">{text(m.group())}</span>', value)
+
+
+def control_html(c, keys, labels):
+    """One control of the table as HTML. `labels`: the label names by text."""
     name = c["name"]
     attrs = [f'id="{name}"']
     classes = ["c"]
@@ -63,6 +83,9 @@ def control_html(c, keys):
     if kind == "label":
         classes.append("label")
         content = text(c["text"] or "")
+        if c.get("words"):
+            classes.append("caption")
+            content = caption_html(c["text"])
         if c["result"]:
             classes.append("result")
             described = f"{name}-about"
@@ -89,6 +112,9 @@ def control_html(c, keys):
         classes.append("bit" if kind == "bitButton" else "speed")
         attrs.insert(1, 'type="button"')
         attrs.append(f'aria-label="{text(c["accessible"])}"')
+        # A command's instruction: the label that says what the button does.
+        if c["accessible"] in labels:
+            attrs.append(f'data-instruction="{labels[c["accessible"]]}"')
         # Tab reaches only the tab stops; the others take the focus from a
         # click (bit buttons) or never (speed buttons, see orbilo.js).
         if c["tab"] < 0 or c["clickFocus"]:
@@ -106,7 +132,7 @@ def control_html(c, keys):
 
 
 def px(n):
-    return "0" if n == 0 else f"calc({n} * var(--px))"
+    return "0" if n == 0 else f"calc({n:g} * var(--px))"
 
 
 def control_css(c, pictures):
@@ -114,9 +140,14 @@ def control_css(c, pictures):
     rules = [f"left: {px(c['left'])}", f"top: {px(c['top'])}", f"height: {px(c['height'])}"]
     if c["kind"] == "label":
         rules.append(f"line-height: {px(c['height'])}")
+        if c.get("words"):
+            rules.append(f"width: {px(c['width'])}")
     else:
         rules.append(f"width: {px(c['width'])}")
     out = f"#{c['name']} {{ {'; '.join(rules)}; }}\n"
+    # Each word of a caption centred where the window's face puts its centre.
+    for i, word in enumerate(c.get("words", []), start=1):
+        out += f"#{c['name']} .w:nth-child({i}) {{ left: {px(word['left'] + word['width'] / 2)}; }}\n"
     if c["kind"] == "bitButton":
         # Centred with whole pixels, as the window draws it: (22 - 23) / 2
         # rounds toward zero, so a 23-pixel picture loses its last column.
@@ -129,6 +160,28 @@ def control_css(c, pictures):
     if c["redBold"]:
         out += f"#{c['name']} {{ font-size: {px(13)}; }}\n"
     return out
+
+
+def render(svg, size, path):
+    subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", str(path), str(svg)], check=True)
+
+
+def manifest_colour(sources):
+    return json.loads((sources / "manifest.webmanifest").read_text(encoding="utf-8"))["background_color"]
+
+
+def on_plate(svg, colour):
+    """The icon's drawing at 5/8 of a square plate of `colour`: inside the
+    circle of 80 % that every mask keeps."""
+    root = re.search(r"<svg\b[^>]*>", svg)
+    view_box = re.search(r'viewBox="([^"]*)"', root.group())
+    end = svg.rindex("</svg>")
+    if view_box is None:
+        fail("the SVG icon has no viewBox")
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">'
+            f'<rect width="512" height="512" fill="{colour}"/>'
+            f'<svg x="96" y="96" width="320" height="320" viewBox="{view_box.group(1)}">'
+            f"{svg[root.end():end]}</svg></svg>\n")
 
 
 def png_size(path):
@@ -171,25 +224,35 @@ def main():
     pictures = {p: png_size(out / f"{p}.png") for p in ("wheel", "exit", "question")}
 
     keys = window["keys"]
-    controls = "\n".join(control_html(c, keys) for c in window["controls"])
+    labels = {c["text"]: c["name"] for c in window["controls"] if c["kind"] == "label" and c["text"]}
+    controls = "\n".join(control_html(c, keys, labels) for c in window["controls"])
     page = (args.sources / "index.html").read_text(encoding="utf-8")
     # The information text separates its lines with carriage returns.
     information = text(window["information"].replace("\r", "\n"))
     for key, value in {"@TITLE@": text(window["title"]),
                        "@APPLICATION_TITLE@": text(window["applicationTitle"]),
                        "@INFORMATION@": information,
+                       "@RAN_LAST@": text(window["ranLast"]),
                        "@CONTROLS@": controls}.items():
         if key not in page:
             fail(f"index.html lacks {key}")
         page = page.replace(key, value)
     (out / "index.html").write_text(page, encoding="utf-8")
 
+    # The wide view from the width where the window and its margins fit.
+    wide = f"(min-width: {(window['width'] + WIDE_MARGIN) / PX_PER_REM:.3f}rem)"
     css = (args.sources / "orbilo.css").read_text(encoding="utf-8")
-    css += (f"\n.window {{ font-size: {px(window['fontPixelSize'])}; }}\n"
-            f".red-bold {{ font-weight: {'bold' if window['redBoldBold'] else 'normal'}; }}\n")
-    css += "".join(control_css(c, pictures) for c in window["controls"])
+    for key, value in {"@WIDE@": wide, "@NARROW@": f"not all and {wide}",
+                       "@PX_PER_REM@": f"{1 / PX_PER_REM:g}"}.items():
+        if key not in css:
+            fail(f"orbilo.css lacks {key}")
+        css = css.replace(key, value)
+    geometry = (f".window {{ font-size: {px(window['fontPixelSize'])}; }}\n"
+                f".red-bold {{ font-weight: {'bold' if window['redBoldBold'] else 'normal'}; }}\n")
+    geometry += "".join(control_css(c, pictures) for c in window["controls"])
     if window["redBoldPixelSize"] != 13:
-        css = css.replace(f"font-size: {px(13)}", f"font-size: {px(window['redBoldPixelSize'])}")
+        geometry = geometry.replace(f"font-size: {px(13)}", f"font-size: {px(window['redBoldPixelSize'])}")
+    css += f"@media {wide} {{\n{geometry}}}\n"
     (out / "orbilo.css").write_text(css, encoding="utf-8")
 
     for name in COPIED:
@@ -201,14 +264,31 @@ def main():
 
     shutil.copyfile(args.svg_icon, out / "icon.svg")
     for size in ICON_SIZES:
-        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o",
-                        str(out / f"icon-{size}.png"), str(args.svg_icon)], check=True)
+        render(args.svg_icon, size, out / f"icon-{size}.png")
+    # Android's maskable icon and the icon of an iOS home screen: the drawing
+    # on the window's face, inside the circle that a mask leaves whole.
+    plate = out.parent / f"{out.name}-plate.svg"
+    plate.write_text(on_plate(args.svg_icon.read_text(encoding="utf-8"), manifest_colour(args.sources)),
+                     encoding="utf-8")
+    render(plate, 512, out / "icon-maskable-512.png")
+    render(plate, 180, out / "apple-touch-icon.png")
+    plate.unlink()
 
     manifest = json.loads((args.sources / "manifest.webmanifest").read_text(encoding="utf-8"))
     manifest["icons"] = [
         {"src": "icon.svg", "sizes": "any", "type": "image/svg+xml"},
         {"src": "icon-32.png", "sizes": "32x32", "type": "image/png"},
-    ] + [{"src": f"icon-{s}.png", "sizes": f"{s}x{s}", "type": "image/png"} for s in ICON_SIZES]
+    ] + [{"src": f"icon-{s}.png", "sizes": f"{s}x{s}", "type": "image/png"} for s in ICON_SIZES] + [
+        {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"}]
+    shots = out / "screenshots"
+    shots.mkdir()
+    manifest["screenshots"] = []
+    for form_factor, name in SCREENSHOTS.items():
+        shutil.copyfile(args.sources / "screenshots" / name, shots / name)
+        width, height = png_size(shots / name)
+        manifest["screenshots"].append({
+            "src": f"screenshots/{name}", "sizes": f"{width}x{height}", "type": "image/png",
+            "form_factor": form_factor, "label": f"{window['title']} ({'telefoon' if form_factor == 'narrow' else 'computer'})"})
     (out / "manifest.webmanifest").write_text(
         json.dumps(manifest, ensure_ascii=False, indent=2) + "\n", encoding="utf-8")
 

@@ -6,8 +6,6 @@
 // The controls, their places and their settings stand in index.html and
 // orbilo.css, made at build time from the window's control table; this
 // module only binds them. Nothing the user types is stored anywhere.
-import OrbiloCore from "./orbilo-core.js";
-
 // The colours of TColor, in the core's order.
 export const Colours = ["windowText", "black", "blue"];
 
@@ -15,8 +13,10 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder("utf-8");
 
 // The core's module with a state of its own. `options` go to the module:
-// Node passes { wasmBinary }.
+// Node passes { wasmBinary }. Loaded here, not imported above, so that a
+// module that cannot be fetched is an error the page can report.
 export async function loadCore(options = {}) {
+  const { default: OrbiloCore } = await import("./orbilo-core.js");
   return new Core(await OrbiloCore(options));
 }
 
@@ -165,6 +165,12 @@ function start(core) {
       const element = byId(name);
       element.classList.toggle("black", next.colours[name] === "black");
       element.classList.toggle("blue", next.colours[name] === "blue");
+      // The blue instruction is the command that ran last: heavier too, and
+      // said of its button to screen readers.
+      element.classList.toggle("last", next.colours[name] === "blue");
+      const button = document.querySelector(`[data-instruction="${name}"]`);
+      if (next.colours[name] === "blue") button?.setAttribute("aria-describedby", "RanLast");
+      else button?.removeAttribute("aria-describedby");
     }
     state = next;
   }
@@ -301,5 +307,19 @@ if (typeof document !== "undefined") {
       // Without a service worker the page still works, only not offline.
     });
   }
-  loadCore().then(start);
+  loadCore().then(start, startFailed);
+}
+
+// Without its core the page cannot compute: the window says so in place of
+// the commands, which are of no use, and the console says why.
+function startFailed(error) {
+  console.error("Orbilo: the core could not be loaded or started:", error);
+  const form = document.getElementById("Form1");
+  for (const button of form.querySelectorAll("[data-instruction]")) {
+    button.hidden = true;
+    document.getElementById(button.dataset.instruction).hidden = true;
+  }
+  for (const button of form.querySelectorAll("button")) button.disabled = true;
+  document.getElementById("StartFailure").hidden = false;
+  document.documentElement.dataset.failed = "";
 }

@@ -3,11 +3,21 @@
 // text and setting from here at build time.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "pictures.h"
 
 namespace orbilo::window {
+
+// One word of a caption whose blanks line its words up under a row of fields:
+// where the word stands in the face the window was laid out in ("MS Sans
+// Serif", 8 points at 120 pixels per inch), as its left edge and width in
+// window pixels from the label's left. Whatever face draws it, the word keeps
+// its centre there, left + width / 2, so that it stays over its field.
+struct CaptionWord {
+  int left, width;
+};
 
 enum class ControlKind { Label, Edit, BitButton, SpeedButton, Bevel };
 
@@ -34,6 +44,8 @@ struct ControlDescription {
   Picture picture;       // bit buttons
   const char* click;     // name of the click handler of TForm1
   const char* keyPress;  // name of the key-press handler of TForm1
+  // Captions over fields: one place per word of `text`; empty for the rest.
+  std::span<const CaptionWord> words;
 };
 
 // The 37 rows, from the top of the window to the bottom, as the window's

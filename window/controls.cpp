@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -66,9 +67,13 @@ struct Control {
   Picture picture;
   void (TForm1::*click)() = nullptr;
   void (TForm1::*keyPress)(QObject*, char16_t&) = nullptr;
+  std::span<const orbilo::window::CaptionWord> words = {};
 };
 
 using F = TForm1;
+// "Dec/Teken  Gr/Uur  Min   Sec" and "Teken     Grd       Min     Sec".
+constexpr orbilo::window::CaptionWord kInputACaption[] = {{0, 70}, {76, 41}, {123, 21}, {153, 24}};
+constexpr orbilo::window::CaptionWord kInputBCaption[] = {{0, 39}, {54, 22}, {97, 21}, {133, 24}};
 constexpr Picture W = Picture::Wheel;
 
 // From the top of the window to the bottom, group by group.
@@ -86,7 +91,7 @@ const Control kControls[] = {
     {&F::TSec, "TSec", 185, 29, 25, 24, "", kNone, 2, 3, nullptr, "Invoer A, Sec", W, nullptr,
      &F::TSecKeyPress},
     {&F::Label0, "Label0", 34, 56, 177, 16, "Dec/Teken  Gr/Uur  Min   Sec", kNone, 0, -1, nullptr,
-     nullptr, W},
+     nullptr, W, nullptr, nullptr, kInputACaption},
     // Results of A
     {&F::SterBeeld, "SterBeeld", 234, 14, 78, 16, "Sterrenbeeld", kResult, 0, -1, nullptr,
      "Resultaat A: sterrenbeeld", W},
@@ -132,7 +137,7 @@ const Control kControls[] = {
     {&F::ZSec, "ZSec", 176, 263, 25, 24, "", kDigitsOnly | kFlat, 2, 14, nullptr,
      "Invoer B, Sec", W},
     {&F::Label6, "Label6", 42, 290, 157, 16, "Teken     Grd       Min     Sec", kNone, 0, -1,
-     nullptr, nullptr, W},
+     nullptr, nullptr, W, nullptr, nullptr, kInputBCaption},
     // Results of B
     {&F::Label8, "Label8", 220, 255, 78, 16, "Sterrenbeeld", kResult, 0, -1, nullptr,
      "Resultaat B: sterrenbeeld", W},
@@ -285,7 +290,7 @@ std::vector<orbilo::window::ControlDescription> orbilo::window::ControlTable() {
                     (c.settings & kFlat) != 0, (c.settings & kClickFocus) != 0,
                     (c.settings & kVCenter) != 0, (c.settings & kResult) != 0, c.maxLength,
                     c.tab, c.hint, c.accessible, c.picture, HandlerName(c.click, kClickHandlers),
-                    HandlerName(c.keyPress, kKeyPressHandlers)});
+                    HandlerName(c.keyPress, kKeyPressHandlers), c.words});
   }
   return rows;
 }

@@ -3,10 +3,16 @@
 // controls where the window's control table puts them, each command from a
 // click with typed inputs, the error and information boxes, the key filter,
 // the keyboard order, the decimal separator of the browser's language, the
-// colour schemes, a phone's width, and the page offline through its service
-// worker. No test may see a console error or a failed request.
+// colour schemes, the touch view on phones, zoom, text size and text
+// spacing, the audits of axe-core, the installable app, a core that cannot
+// start, and the page offline through its service worker. No test may see a
+// console error or a failed request unless it provokes one.
+// (engines_test.mjs runs the main paths in Firefox and WebKit as well.)
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { chromium } from "playwright-core";
 import { serve } from "./static_server.mjs";
@@ -17,6 +23,9 @@ const executablePath = process.env.ORBILO_CHROMIUM ?? "/usr/bin/chromium";
 assert.ok(pageDir && windowJson, "ORBILO_PAGE_DIR and ORBILO_WINDOW_JSON must be given");
 const table = JSON.parse(readFileSync(windowJson, "utf8"));
 const controls = new Map(table.controls.map((c) => [c.name, c]));
+// CSS pixels per window pixel in the wide view at the default text size.
+const scale = 1.5;
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 let browser;
 let site;
@@ -34,18 +43,18 @@ after(async () => {
   site?.server.kill();
 });
 
-// A fresh page at a scale of exactly one desktop pixel per CSS pixel; the
+// A fresh page on a desktop's view, or as `options` say (a phone's); the
 // problems it meets are collected and must stay none.
-async function open({ locale = "nl-NL", colorScheme = "light", viewport = { width: 364, height: 385 } } = {}) {
-  const context = await browser.newContext({ locale, colorScheme, viewport });
+async function open({ locale = "nl-NL", colorScheme = "light", viewport = { width: 1280, height: 800 }, url, ...options } = {}) {
+  const context = await browser.newContext({ locale, colorScheme, viewport, ...options });
   const page = await context.newPage();
   const problems = [];
   page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") problems.push(`console: ${m.text()}`); });
   page.on("pageerror", (e) => problems.push(`error: ${e.message}`));
   page.on("requestfailed", (r) => problems.push(`failed: ${r.url()}`));
   page.on("response", (r) => { if (r.status() >= 400) problems.push(`${r.status()}: ${r.url()}`); });
-  await page.goto(site.url);
-  await page.waitForSelector("html[data-ready]");
+  await page.goto(url ?? site.url);
+  await page.waitForSelector(url ? "html[data-ready], html[data-failed]" : "html[data-ready]");
   return { context, page, problems };
 }
 
@@ -95,7 +104,7 @@ test("every control stands where the control table puts it, with its text and se
     }
     return { form: { width: form.width, height: form.height }, controls: out };
   });
-  assert.deepEqual(shown.form, { width: table.width, height: table.height });
+  assert.deepEqual(shown.form, { width: scale * table.width, height: scale * table.height });
   assert.deepEqual(Object.keys(shown.controls).sort(), [...controls.keys()].sort());
   const kinds = { label: ["span", "output"], edit: ["input"], bitButton: ["button"], speedButton: ["button"], bevel: ["hr"] };
   for (const c of table.controls) {
@@ -103,14 +112,14 @@ test("every control stands where the control table puts it, with its text and se
     const at = `${c.name}`;
     assert.ok(kinds[c.kind].includes(s.tag), at);
     assert.equal(s.tag === "output", c.result, `${at}: a result is an output`);
-    assert.equal(s.left, c.left, at);
-    assert.equal(s.top, c.top, at);
-    assert.equal(s.height, c.height, at);
-    if (c.kind === "label") {
+    assert.equal(s.left, scale * c.left, at);
+    assert.equal(s.top, scale * c.top, at);
+    assert.equal(s.height, scale * c.height, at);
+    if (c.kind === "label" && !c.words) {
       // A label grows with its text from its left edge.
       assert.ok(c.text === "" ? s.width === 0 : s.width > 0, at);
     } else {
-      assert.equal(s.width, c.width, at);
+      assert.equal(s.width, scale * c.width, at);
     }
     if (c.kind !== "bevel" && c.kind !== "bitButton") assert.equal(s.text, c.text ?? "", at);
     assert.equal(s.title, c.hint, `${at}: tooltip`);
@@ -120,7 +129,7 @@ test("every control stands where the control table puts it, with its text and se
       assert.equal(s.cursor, "text", at);
     }
     if (c.accessible !== null && c.kind !== "label") assert.equal(s.name, c.accessible, `${at}: accessible name`);
-    assert.equal(s.fontSize, `${c.redBold ? table.redBoldPixelSize : table.fontPixelSize}px`, at);
+    assert.equal(s.fontSize, `${scale * (c.redBold ? table.redBoldPixelSize : table.fontPixelSize)}px`, at);
     if (c.redBold) {
       assert.equal(s.colour, "rgb(255, 0, 0)", at);
       assert.equal(Number(s.fontWeight) >= 700, table.redBoldBold, at);
@@ -130,6 +139,17 @@ test("every control stands where the control table puts it, with its text and se
       assert.equal(s.picture.src, `${c.picture}.png`, at);
       assert.ok(s.picture.complete && s.picture.width > 0, `${at}: picture loaded`);
     }
+  }
+  // Each word of a caption centred where the window's face puts its centre.
+  for (const c of table.controls.filter((e) => e.words)) {
+    const words = await page.evaluate((id) => {
+      const form = document.getElementById("Form1").getBoundingClientRect();
+      return [...document.querySelectorAll(`#${id} .w`)].map((w) => {
+        const r = w.getBoundingClientRect();
+        return { text: w.textContent, centre: Math.round((r.left + r.width / 2 - form.left) * 100) / 100 };
+      });
+    }, c.name);
+    assert.deepEqual(words, c.words.map((w) => ({ text: w.text, centre: Math.round(scale * (c.left + w.left + w.width / 2) * 100) / 100 })), c.name);
   }
   // The icons of the page and of its manifest, the SVG among them, load as
   // images of their stated size.
@@ -427,23 +447,274 @@ test("every text stands out by 4.5 to 1 on the dark scheme; the light one shows 
   }
 });
 
-test("on a phone's width the window fits without sideways scrolling, its pictures drawn pixel for pixel", async () => {
-  const session = await open({ viewport: { width: 360, height: 740 } });
+// What the page shows of its layout: the view, whether it scrolls, and every
+// visible control and caption word with its box and text size.
+const layout = (page) => page.evaluate(() => {
+  const boxes = {};
+  for (const e of document.querySelectorAll("#Form1 > [id]:not([hidden]), #Form1 .w")) {
+    const r = e.getBoundingClientRect();
+    const key = e.id || `${e.parentElement.id} ${e.textContent}`;
+    boxes[key] = { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
+      fontSize: parseFloat(getComputedStyle(e).fontSize), tag: e.tagName, text: e.textContent };
+  }
+  const root = document.documentElement;
+  return { view: { width: innerWidth, height: innerHeight }, scroll: { width: root.scrollWidth, height: root.scrollHeight },
+    touch: getComputedStyle(document.getElementById("Form1")).display === "grid", boxes };
+});
+
+test("the touch view on phones: one column, targets of 44 x 44, text of 16 px, no sideways scrolling", async () => {
+  for (const viewport of [{ width: 390, height: 844 }, { width: 320, height: 568 }]) {
+    const session = await open({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const { page } = session;
+    const at = `${viewport.width} x ${viewport.height}`;
+    const shown = await layout(page);
+    assert.ok(shown.touch, at);
+    assert.ok(shown.scroll.width <= shown.view.width, `${at}: scrolls sideways ${JSON.stringify(shown.scroll)}`);
+    if (viewport.height >= 844) assert.ok(shown.scroll.height <= shown.view.height, `${at}: scrolls ${shown.scroll.height}`);
+    for (const c of table.controls) {
+      const box = shown.boxes[c.name];
+      assert.ok(box, `${at}: ${c.name} shown`);
+      assert.ok(box.left >= 0 && box.right <= shown.view.width, `${at}: ${c.name} inside the view`);
+      if (c.kind === "edit" || c.kind === "bitButton" || c.kind === "speedButton") {
+        assert.ok(box.width >= 44 && box.height >= 44, `${at}: ${c.name} is ${box.width} x ${box.height}`);
+      }
+      if (c.kind === "label" || c.kind === "edit" || c.kind === "speedButton") assert.ok(box.fontSize >= 16, `${at}: ${c.name} ${box.fontSize} px`);
+      // A command: one target that holds its picture and its instruction.
+      if (c.kind === "bitButton" && c.picture === "wheel") {
+        const label = table.controls.find((l) => l.kind === "label" && l.text === c.accessible);
+        const text = shown.boxes[label.name];
+        assert.ok(box.left <= shown.boxes.Wissen1.left && box.right >= shown.boxes.TSec.right, `${at}: ${c.name} spans the column`);
+        assert.ok(text.top >= box.top && text.bottom <= box.bottom && text.left >= box.left && text.right <= box.right,
+          `${at}: ${label.name} on ${c.name}`);
+      }
+    }
+    // Each caption word over its own field.
+    for (const c of table.controls.filter((e) => e.words)) {
+      const fields = table.controls.filter((e) => e.kind === "edit" && e.top < c.top && c.top < e.top + 40);
+      c.words.forEach((w, i) => {
+        const word = shown.boxes[`${c.name} ${w.text}`];
+        const field = shown.boxes[fields[i].name];
+        const centre = (word.left + word.right) / 2;
+        assert.ok(centre > field.left && centre < field.right && word.bottom <= field.top + 1, `${at}: ${w.text} over ${fields[i].name}`);
+        assert.ok(word.fontSize >= 16, `${at}: ${w.text}`);
+      });
+    }
+    // Tapped as a thumb does: the instruction's text runs its command.
+    await page.tap("#TUur");
+    await page.keyboard.type("45");
+    const label = shown.boxes.Label5;
+    await page.touchscreen.tap((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    assert.deepEqual(await texts(page, ["SterBeeld", "BoogTijd"]), ["Stier", "15° 0' 0\""], at);
+    assert.equal(await colour(page, "Label5"), "blue", at);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector("#Convert5 img")).imageRendering), "pixelated");
+    await close(session);
+  }
+});
+
+test("the wide view follows zoom and text size; at 400 % the touch view takes over", async () => {
+  // Zoom is a view of fewer CSS pixels, each drawn with more device pixels.
+  const textAt = async (options) => {
+    const session = await open(options);
+    const shown = await layout(session.page);
+    await close(session);
+    return { ...shown, device: shown.boxes.Label1.fontSize * (options.deviceScaleFactor ?? 1) };
+  };
+  const plain = await textAt({ viewport: { width: 1280, height: 800 } });
+  const doubled = await textAt({ viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 });
+  const fourfold = await textAt({ viewport: { width: 320, height: 200 }, deviceScaleFactor: 4 });
+  assert.ok(!plain.touch && !doubled.touch && fourfold.touch);
+  assert.equal(plain.device, scale * table.fontPixelSize);
+  assert.equal(doubled.device, 2 * plain.device);
+  for (const shown of [plain, doubled, fourfold]) assert.ok(shown.scroll.width <= shown.view.width, JSON.stringify(shown.view));
+  // A laptop's view: no scroll bar at all.
+  const laptop = await textAt({ viewport: { width: 1366, height: 657 } });
+  assert.ok(laptop.scroll.width <= 1366 && laptop.scroll.height <= 657, JSON.stringify(laptop.scroll));
+  // Twice the browser's default text size: twice the window.
+  const session = await open();
   const { page } = session;
-  const fit = await page.evaluate(() => ({
-    scroll: document.documentElement.scrollWidth, view: innerWidth,
-    form: document.getElementById("Form1").getBoundingClientRect().toJSON(),
-    rendering: getComputedStyle(document.querySelector("#Convert1 img")).imageRendering,
-  }));
-  assert.ok(fit.scroll <= fit.view, JSON.stringify(fit));
-  assert.ok(fit.form.left >= 0 && fit.form.right <= fit.view, JSON.stringify(fit.form));
-  assert.equal(fit.rendering, "pixelated");
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Page.setFontSizes", { fontSizes: { standard: 32 } });
+  await page.reload();
+  await page.waitForSelector("html[data-ready]");
+  const large = await layout(page);
+  assert.ok(!large.touch);
+  assert.equal(large.boxes.Label1.fontSize, 2 * plain.boxes.Label1.fontSize);
+  assert.equal(large.boxes.Bevel1.width, 2 * plain.boxes.Bevel1.width);
   await close(session);
-  // On a large screen the window grows, up to twice its size.
-  const large = await open({ viewport: { width: 1280, height: 1000 } });
-  const width = await large.page.evaluate(() => document.getElementById("Form1").getBoundingClientRect().width);
-  assert.equal(width, 2 * table.width);
-  await close(large);
+});
+
+test("with WCAG 1.4.12's text spacing every text stays whole, in both views", async () => {
+  for (const viewport of [{ width: 1280, height: 800 }, { width: 390, height: 844 }, { width: 320, height: 568 }]) {
+    const session = await open({ viewport, bypassCSP: true });
+    const { page } = session;
+    await page.addStyleTag({ content: `* { line-height: 1.5 !important; letter-spacing: 0.12em !important;
+      word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }` });
+    // The longest texts: every field full, a command's longest results.
+    const full = Object.fromEntries(table.controls.filter((c) => c.kind === "edit").map((c) => [c.name, "9".repeat(c.maxLength)]));
+    await type(page, full);
+    await page.click("#Convert3");
+    await page.click("#Teluit1");
+    const faults = await page.evaluate(() => {
+      const out = [];
+      const form = document.getElementById("Form1").getBoundingClientRect();
+      for (const e of document.querySelectorAll("#Form1 input")) {
+        if (e.scrollWidth > e.clientWidth) out.push(`${e.id}: ${e.value} cut off (${e.scrollWidth} > ${e.clientWidth})`);
+      }
+      // The boxes of every text, by the control (or caption word) it is in.
+      const texts = [];
+      const walker = document.createTreeWalker(document.getElementById("Form1"), NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const owner = node.parentElement.closest(".w, [id]");
+        if (node.textContent.trim() === "" || node.parentElement.closest("[hidden], .sr")) continue;
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        for (const r of range.getClientRects()) texts.push({ owner: owner.id || owner.textContent, r });
+      }
+      for (const { owner, r } of texts) {
+        if (r.left < form.left - 0.5 || r.right > form.right + 0.5) out.push(`${owner} outside the window`);
+      }
+      for (let i = 0; i < texts.length; ++i) {
+        for (let j = i + 1; j < texts.length; ++j) {
+          const [a, b] = [texts[i], texts[j]];
+          if (a.owner === b.owner) continue;
+          const overlap = Math.min(a.r.right, b.r.right) - Math.max(a.r.left, b.r.left) > 0.5 &&
+            Math.min(a.r.bottom, b.r.bottom) - Math.max(a.r.top, b.r.top) > 0.5;
+          if (overlap) out.push(`${a.owner} overlaps ${b.owner}`);
+        }
+      }
+      return out;
+    });
+    assert.deepEqual(faults, [], `${viewport.width} x ${viewport.height}`);
+    await close(session);
+  }
+});
+
+test("the command that ran last is said to screen readers and shown by weight, also in forced colours", async () => {
+  const session = await open();
+  const { page } = session;
+  const last = () => page.evaluate(() => [...document.querySelectorAll("[data-instruction]")].map((b) => {
+    const label = document.getElementById(b.dataset.instruction);
+    return { button: b.id, weight: Number(getComputedStyle(label).fontWeight),
+      description: b.getAttribute("aria-describedby") && document.getElementById(b.getAttribute("aria-describedby")).textContent };
+  }).filter((b) => b.weight >= 700 || b.description));
+  assert.deepEqual(await last(), []);
+  await type(page, { TUur: "2" });
+  await page.click("#Convert2");
+  assert.deepEqual(await last(), [{ button: "Convert2", weight: 700, description: table.ranLast }]);
+  assert.match(await page.locator("#Form1").ariaSnapshot(), /button "BoogGraden naar Tijd"/);
+  await page.emulateMedia({ forcedColors: "active", colorScheme: "dark" });
+  await page.click("#Teluit1");
+  assert.deepEqual(await last(), [{ button: "Convert2", weight: 700, description: table.ranLast },
+    { button: "Teluit1", weight: 700, description: table.ranLast }]);
+  await close(session);
+});
+
+test("a page whose core cannot be loaded or compiled says so, in Dutch, in place of the commands", async () => {
+  for (const fault of ["missing", "corrupt"]) {
+    const dir = mkdtempSync(join(tmpdir(), "orbilo-page-"));
+    cpSync(pageDir, dir, { recursive: true });
+    if (fault === "missing") rmSync(join(dir, "orbilo-core.wasm"));
+    else writeFileSync(join(dir, "orbilo-core.wasm"), "\0asm this is no module");
+    const own = await serve(dir);
+    const session = await open({ url: own.url });
+    const { page, problems } = session;
+    const shown = await page.evaluate(() => ({
+      failed: "failed" in document.documentElement.dataset,
+      message: document.getElementById("StartFailure").checkVisibility() && document.getElementById("StartFailure").textContent,
+      commands: [...document.querySelectorAll("[data-instruction]")].filter((b) => b.checkVisibility()).length,
+    }));
+    assert.equal(shown.failed, true, fault);
+    assert.match(shown.message, /^Orbilo kan hier niet rekenen: .*recente browser/, fault);
+    assert.equal(shown.commands, 0, fault);
+    assert.ok(problems.some((p) => p.startsWith("console: Orbilo: the core could not be loaded")), problems.join("\n"));
+    await session.context.close();
+    own.server.kill();
+    rmSync(dir, { recursive: true });
+  }
+});
+
+test("installable as an app: no manifest or installability error, a maskable icon, screenshots, Apple's icon", async () => {
+  // A profile on disk: Chromium installs no app from a private window.
+  const profile = mkdtempSync(join(tmpdir(), "orbilo-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath, locale: "nl-NL", viewport: { width: 1280, height: 800 },
+    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+      "--disable-sync", "--no-first-run"],
+  });
+  const page = context.pages()[0] ?? await context.newPage();
+  await page.goto(site.url);
+  await page.waitForSelector("html[data-ready]");
+  const cdp = await context.newCDPSession(page);
+  assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+  const { errors } = await cdp.send("Page.getAppManifest");
+  assert.deepEqual(errors, []);
+  const found = await page.evaluate(async () => {
+    const manifest = await (await fetch("manifest.webmanifest")).json();
+    const picture = async (src) => {
+      const image = new Image();
+      image.src = src;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
+      const g = canvas.getContext("2d");
+      g.drawImage(image, 0, 0);
+      return { size: `${image.naturalWidth}x${image.naturalHeight}`, cornerAlpha: g.getImageData(0, 0, 1, 1).data[3] };
+    };
+    const apple = document.querySelector("link[rel=apple-touch-icon]");
+    return {
+      manifest,
+      maskable: await Promise.all(manifest.icons.filter((i) => i.purpose === "maskable").map(async (i) => ({ sizes: i.sizes, ...(await picture(i.src)) }))),
+      screenshots: await Promise.all(manifest.screenshots.map(async (s) => ({ form: s.form_factor, sizes: s.sizes, ...(await picture(s.src)) }))),
+      apple: { sizes: apple.getAttribute("sizes"), ...(await picture(apple.href)) },
+      meta: Object.fromEntries([...document.querySelectorAll("meta[name*=app]")].map((m) => [m.name, m.content])),
+    };
+  });
+  const { manifest } = found;
+  assert.equal(manifest.lang, "nl");
+  assert.equal(manifest.dir, "ltr");
+  assert.ok(manifest.id && manifest.categories.length > 0, JSON.stringify(manifest));
+  assert.ok(found.maskable.length > 0);
+  for (const icon of [...found.maskable, found.apple]) {
+    assert.equal(icon.size, icon.sizes);
+    assert.equal(icon.cornerAlpha, 255, "opaque, for a mask or a home screen");
+  }
+  assert.deepEqual(found.screenshots.map((s) => s.form).sort(), ["narrow", "wide"]);
+  for (const shot of found.screenshots) assert.equal(shot.size, shot.sizes);
+  assert.equal(found.meta["apple-mobile-web-app-capable"], "yes");
+  assert.equal(found.meta["mobile-web-app-capable"], "yes");
+  assert.ok(found.meta["apple-mobile-web-app-status-bar-style"]);
+  await context.close();
+  rmSync(profile, { recursive: true });
+});
+
+test("axe-core finds no violation in light and dark, on a phone and a desktop, with each box open", async () => {
+  const views = { phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    desktop: { viewport: { width: 1280, height: 800 } } };
+  for (const colorScheme of ["light", "dark"]) {
+    for (const [view, options] of Object.entries(views)) {
+      const session = await open({ colorScheme, bypassCSP: true, ...options });
+      const { page, context } = session;
+      await page.addScriptTag({ content: axeSource });
+      const audit = async (state) => {
+        const violations = await page.evaluate(async () => (await axe.run(document, { resultTypes: ["violations"] })).violations
+          .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+        assert.deepEqual(violations, [], `${colorScheme} ${view} ${state}`);
+      };
+      await audit("start");
+      await type(page, { TUur: "2" });
+      await page.click("#Convert1");
+      await audit("after a command");
+      await page.click("#btVraag");
+      await audit("information box");
+      await page.keyboard.press("Escape");
+      await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+      await page.click("#TSec");
+      await page.evaluate(() => navigator.clipboard.writeText("1x"));
+      await page.keyboard.press("Control+V");
+      await page.click("#Convert1");
+      await audit("error box");
+      await close(session);
+    }
+  }
 });
 
 test("once opened, the page opens and computes with the network off, from its service worker", async () => {
@@ -464,7 +735,7 @@ test("once opened, the page opens and computes with the network off, from its se
   const cached = await page.evaluate(async () => (await Promise.all((await caches.keys()).map(
     async (key) => (await (await caches.open(key)).keys()).map((r) => new URL(r.url).pathname)))).flat().sort());
   // Every file but the worker itself, which the browser keeps.
-  const files = readdirSync(pageDir).filter((f) => f !== "sw.js").map((f) => `/${f}`);
+  const files = readdirSync(pageDir).filter((f) => f !== "sw.js" && statSync(join(pageDir, f)).isFile()).map((f) => `/${f}`);
   assert.deepEqual(cached, ["/", ...files].sort());
   // The server stops and the network goes off.
   own.server.kill();

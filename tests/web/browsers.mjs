@@ -1,0 +1,304 @@
+// One small interface over the three browser engines the page is tested in,
+// all of them Debian's own: Chromium (puppeteer-core over the DevTools
+// protocol), Firefox ESR (puppeteer-core over WebDriver BiDi) and WebKitGTK
+// (WebKitWebDriver with its MiniBrowser, over classic WebDriver, on the X
+// display the test runs under). Each speaks Dutch, as the page's users do.
+//
+//   const browser = await launch("firefox");
+//   const tab = await browser.open(url, { width: 1280, height: 800 });
+//   await tab.click("#TUur"); await tab.type("12"); await tab.press("Enter");
+//   await tab.evaluate((id) => document.getElementById(id).value, "TUur");
+//   await browser.close();
+import { spawn, spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import puppeteer from "puppeteer-core";
+
+export const engines = ["chromium", "firefox", "webkit"];
+
+export async function launch(engine) {
+  if (engine === "chromium" || engine === "firefox") return PuppeteerBrowser.launch(engine);
+  if (engine === "webkit") return WebKitBrowser.launch();
+  throw new Error(`no engine ${engine}`);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---------------------------------------------------------------------------
+// Chromium and Firefox through puppeteer-core
+// ---------------------------------------------------------------------------
+
+class PuppeteerBrowser {
+  static async launch(engine) {
+    const browser = engine === "chromium"
+      ? await puppeteer.launch({
+        browser: "chrome",
+        executablePath: process.env.ORBILO_CHROMIUM ?? "/usr/bin/chromium",
+        headless: true,
+        args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+          "--disable-sync", "--no-first-run", "--lang=nl-NL", "--accept-lang=nl-NL"],
+      })
+      : await puppeteer.launch({
+        browser: "firefox",
+        executablePath: process.env.ORBILO_FIREFOX ?? "/usr/bin/firefox-esr",
+        headless: true,
+        extraPrefsFirefox: {
+          "intl.accept_languages": "nl-NL, nl",
+          "intl.locale.requested": "nl-NL",
+          // Lets a test put a text on the clipboard to paste it.
+          "dom.events.testing.asyncClipboard": true,
+          "dom.events.asyncClipboard.clipboardItem": true,
+        },
+      });
+    return new PuppeteerBrowser(engine, browser);
+  }
+
+  constructor(engine, browser) {
+    this.engine = engine;
+    this.browser = browser;
+  }
+
+  async open(url, { width = 1280, height = 800 } = {}) {
+    const context = await this.browser.createBrowserContext();
+    const page = await context.newPage();
+    const tab = new PuppeteerTab(this, context, page);
+    await page.setViewport({ width, height });
+    await tab.goto(url);
+    return tab;
+  }
+
+  async close() {
+    await this.browser.close();
+  }
+}
+
+class PuppeteerTab {
+  constructor(owner, context, page) {
+    this.engine = owner.engine;
+    this.context = context;
+    this.page = page;
+    this.problems = [];
+    page.on("console", (m) => { if (m.type() === "error") this.problems.push(`console: ${m.text()}`); });
+    page.on("pageerror", (e) => this.problems.push(`error: ${e.message}`));
+    page.on("requestfailed", (r) => this.problems.push(`failed: ${r.url()}`));
+  }
+
+  async goto(url) {
+    await this.page.goto(url);
+    await this.page.waitForSelector("html[data-ready], html[data-failed]");
+  }
+
+  async reload() {
+    await this.page.reload();
+    await this.page.waitForSelector("html[data-ready], html[data-failed]");
+  }
+
+  evaluate(f, ...args) {
+    return this.page.evaluate(f, ...args);
+  }
+
+  async click(selector) {
+    await this.page.click(selector);
+  }
+
+  async type(text) {
+    await this.page.keyboard.type(text);
+  }
+
+  // A key with its modifiers: "Enter", "Control+A".
+  async press(chord) {
+    const keys = chord.split("+");
+    const key = keys.pop();
+    for (const modifier of keys) await this.page.keyboard.down(modifier);
+    await this.page.keyboard.press(key);
+    for (const modifier of keys.reverse()) await this.page.keyboard.up(modifier);
+  }
+
+  // Puts `text` on the clipboard, then pastes it with the keyboard.
+  async paste(text) {
+    if (this.engine === "chromium") {
+      await this.context.overridePermissions(new URL(this.page.url()).origin, ["clipboard-read", "clipboard-write"]);
+    }
+    await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await this.press("Control+V");
+  }
+
+  async close() {
+    await this.context.close();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// WebKitGTK through WebKitWebDriver
+// ---------------------------------------------------------------------------
+
+const ELEMENT = "element-6066-11e4-a52f-4a4e5ab8ca6d";
+const KEYS = { Enter: "\uE007", Backspace: "\uE003", Tab: "\uE004", Escape: "\uE00C", Control: "\uE009",
+  Shift: "\uE008", Alt: "\uE00A", Space: " " };
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+class WebKitBrowser {
+  static async launch() {
+    if (!process.env.DISPLAY) throw new Error("WebKitGTK needs an X display (run under xvfb-run)");
+    const port = await freePort();
+    const driver = spawn(process.env.ORBILO_WEBKIT_DRIVER ?? "/usr/bin/WebKitWebDriver", [`--port=${port}`],
+      { stdio: ["ignore", "ignore", "inherit"] });
+    const base = `http://127.0.0.1:${port}`;
+    for (let i = 0; ; ++i) {
+      try {
+        await fetch(`${base}/status`);
+        break;
+      } catch (error) {
+        if (i > 100) throw error;
+        await sleep(50);
+      }
+    }
+    return new WebKitBrowser(driver, base);
+  }
+
+  constructor(driver, base) {
+    this.engine = "webkit";
+    this.driver = driver;
+    this.base = base;
+    this.tabs = new Set();
+  }
+
+  async request(method, path, body) {
+    const response = await fetch(`${this.base}${path}`, {
+      method,
+      headers: { "content-type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await response.json();
+    if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(json.value)}`);
+    return json.value;
+  }
+
+  // Each tab is a MiniBrowser of its own, with a profile of its own.
+  async open(url, { width = 1280, height = 800 } = {}) {
+    const profile = mkdtempSync(join(tmpdir(), "orbilo-webkit-"));
+    const session = await this.request("POST", "/session", {
+      capabilities: {
+        alwaysMatch: {
+          browserName: "MiniBrowser",
+          "webkitgtk:browserOptions": {
+            binary: process.env.ORBILO_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+            args: ["--automation", `--data-dir=${profile}`, `--cache-dir=${profile}/cache`],
+          },
+        },
+      },
+    });
+    const tab = new WebKitTab(this, session.sessionId, profile);
+    this.tabs.add(tab);
+    await tab.request("POST", "/window/rect", { width, height });
+    await tab.goto(url);
+    return tab;
+  }
+
+  async close() {
+    for (const tab of this.tabs) await tab.close();
+    this.driver.kill();
+  }
+}
+
+class WebKitTab {
+  constructor(owner, session, profile) {
+    this.engine = "webkit";
+    this.owner = owner;
+    this.session = session;
+    this.profile = profile;
+    this.problems = [];
+  }
+
+  request(method, path, body) {
+    return this.owner.request(method, `/session/${this.session}${path}`, body);
+  }
+
+  async #ready() {
+    for (let i = 0; i < 400; ++i) {
+      if (await this.evaluate(() => "ready" in document.documentElement.dataset ||
+        "failed" in document.documentElement.dataset)) return;
+      await sleep(25);
+    }
+    throw new Error("the page did not start");
+  }
+
+  async goto(url) {
+    await this.request("POST", "/url", { url });
+    await this.#ready();
+  }
+
+  async reload() {
+    await this.request("POST", "/refresh", {});
+    await this.#ready();
+  }
+
+  // Runs f(...args) in the page, awaiting what it returns.
+  evaluate(f, ...args) {
+    return this.request("POST", "/execute/async", {
+      script: `const done = arguments[arguments.length - 1];
+        Promise.resolve((${f}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
+          .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
+      args,
+    }).then((result) => {
+      if (result && "error" in result) throw new Error(result.error);
+      return result?.value;
+    });
+  }
+
+  // Works in the frame `selector` of the page from now on (WebKit only: the
+  // others' windows can be as narrow as a phone).
+  async enterFrame(selector) {
+    const frame = await this.request("POST", "/element", { using: "css selector", value: selector });
+    await this.request("POST", "/frame", { id: frame });
+    await this.#ready();
+  }
+
+  async click(selector) {
+    const element = await this.request("POST", "/element", { using: "css selector", value: selector });
+    await this.request("POST", `/element/${element[ELEMENT]}/click`, {});
+  }
+
+  async #keys(actions) {
+    await this.request("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
+    await this.request("DELETE", "/actions");
+  }
+
+  async type(text) {
+    const actions = [];
+    for (const c of text) actions.push({ type: "keyDown", value: c }, { type: "keyUp", value: c });
+    await this.#keys(actions);
+  }
+
+  async press(chord) {
+    const keys = chord.split("+").map((k) => KEYS[k] ?? (k.length === 1 ? k.toLowerCase() : k));
+    await this.#keys([...keys.map((value) => ({ type: "keyDown", value })),
+      ...keys.reverse().map((value) => ({ type: "keyUp", value }))]);
+  }
+
+  // The X clipboard holds `text` (xclip), then the keyboard pastes it.
+  async paste(text) {
+    // xclip serves the selection from the background once it has it.
+    const result = spawnSync("xclip", ["-selection", "clipboard"], { input: text });
+    if (result.status !== 0) throw new Error(`xclip: ${result.stderr}`);
+    await this.press("Control+V");
+  }
+
+  async close() {
+    if (!this.owner.tabs.delete(this)) return;
+    await this.request("DELETE", "");
+    rmSync(this.profile, { recursive: true, force: true });
+  }
+}

@@ -1,0 +1,193 @@
+// The page's main paths in one browser engine, named by ORBILO_ENGINE:
+// chromium, firefox (Firefox ESR) or webkit (WebKitGTK, under an X server).
+// The same texts in each: the window, a sample of commands from typed
+// inputs, the key filter, the error box from a pasted text, the page
+// offline, and the touch view at a phone's width. (page_test.mjs tests the
+// rest in Chromium.)
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { after, before, test } from "node:test";
+import { launch } from "./browsers.mjs";
+import { serve } from "./static_server.mjs";
+
+const engine = process.env.ORBILO_ENGINE ?? "chromium";
+const pageDir = process.env.ORBILO_PAGE_DIR;
+const windowJson = process.env.ORBILO_WINDOW_JSON;
+assert.ok(pageDir && windowJson, "ORBILO_PAGE_DIR and ORBILO_WINDOW_JSON must be given");
+const table = JSON.parse(readFileSync(windowJson, "utf8"));
+
+let browser;
+let site;
+before(async () => {
+  site = await serve(pageDir);
+  browser = await launch(engine);
+});
+after(async () => {
+  await browser?.close();
+  site?.server.kill();
+});
+
+async function open(options) {
+  return browser.open(site.url, options);
+}
+
+async function close(tab) {
+  await tab.close();
+  assert.deepEqual(tab.problems, []);
+}
+
+const texts = (tab, ids) => tab.evaluate((list) => list.map((id) => {
+  const e = document.getElementById(id);
+  return e instanceof HTMLInputElement ? e.value : e.textContent;
+}), ids);
+
+// Empties each field and types its text, as a user does.
+async function type(tab, values) {
+  for (const [id, text] of Object.entries(values)) {
+    await tab.click(`#${id}`);
+    await tab.evaluate((i) => document.getElementById(i).select(), id);
+    await tab.press("Backspace");
+    if (text !== "") await tab.type(text);
+  }
+}
+
+test(`${engine}: the window with every control of the table where the table puts it`, async () => {
+  const tab = await open();
+  const shown = await tab.evaluate(() => {
+    const form = document.getElementById("Form1").getBoundingClientRect();
+    return {
+      language: navigator.language,
+      title: document.title,
+      form: { width: form.width, height: form.height },
+      controls: Object.fromEntries([...document.querySelectorAll("#Form1 > [id]:not([hidden])")].map((e) => {
+        const r = e.getBoundingClientRect();
+        return [e.id, { left: r.left - form.left, top: r.top - form.top, text: e instanceof HTMLInputElement ? e.value : e.textContent }];
+      })),
+    };
+  });
+  assert.match(shown.language, /^nl/);
+  assert.equal(shown.title, table.title);
+  assert.deepEqual(shown.form, { width: 1.5 * table.width, height: 1.5 * table.height });
+  assert.deepEqual(Object.keys(shown.controls).sort(), table.controls.map((c) => c.name).sort());
+  for (const c of table.controls) {
+    const s = shown.controls[c.name];
+    assert.deepEqual([s.left, s.top], [1.5 * c.left, 1.5 * c.top], c.name);
+    if (c.kind !== "bevel" && c.kind !== "bitButton") assert.equal(s.text, c.text ?? "", c.name);
+  }
+  await close(tab);
+});
+
+// A sample of the commands, from typed inputs, with the texts the window
+// shows after them.
+async function runCommands(tab) {
+  const rows = [
+    { button: "Convert1", typed: { TDecTek: "12", TUur: "2", TMin: "30", TSec: "15" },
+      shown: { BoogTijd: "37° 33' 45\"", GraadDec: "37,56°", TDecTek: "", SterBeeld: "" } },
+    { button: "Convert2", typed: { TUur: "359", TMin: "59", TSec: "59" }, shown: { BoogTijd: "24u 0' 0\"", GraadDec: "24,00 u." } },
+    { button: "Convert3", typed: { TUur: "999", TMin: "99", TSec: "99" }, shown: { BoogTijd: "999x 99' 99\"", GraadDec: "1000,68" } },
+    { button: "Convert4", typed: { TDecTek: "99", TUur: "", TMin: "", TSec: "" },
+      shown: { BoogTijd: "0x 59' 24\"", GraadDec: "0,99", TUur: "0", TMin: "0", TSec: "0" } },
+    { button: "Convert5", typed: { TDecTek: "", TUur: "360", TMin: "", TSec: "" },
+      shown: { BoogTijd: "Tijd/Graden", SterBeeld: "Teveel Grd/Uur!", GraadDec: "0,00" } },
+    { button: "Teluit1", typed: { TDecTek: "12", TUur: "29", TMin: "59", TSec: "59", ZTeken: "12", ZGraden: "29", ZMin: "59", ZSec: "59" },
+      shown: { Label8: "Vissen", Label9: "29° 59' 58\"", Label10: "359° 59' 58\"" } },
+  ];
+  for (const row of rows) {
+    await type(tab, row.typed);
+    await tab.click(`#${row.button}`);
+    const ids = Object.keys(row.shown);
+    assert.deepEqual(Object.fromEntries((await texts(tab, ids)).map((t, i) => [ids[i], t])), row.shown, row.button);
+  }
+}
+
+test(`${engine}: commands from typed inputs give the window's texts`, async () => {
+  const tab = await open();
+  await runCommands(tab);
+  await close(tab);
+});
+
+test(`${engine}: the key filter keeps typed digits in input A; input B refuses other text`, async () => {
+  const tab = await open();
+  await tab.click("#TUur");
+  await tab.type("a-., 0");
+  await tab.press("Enter");
+  await tab.type("07x9");
+  assert.deepEqual(await texts(tab, ["TUur"]), ["007"]);
+  await tab.click("#ZSec");
+  await tab.type("a1-2");
+  assert.deepEqual(await texts(tab, ["ZSec"]), ["12"]);
+  assert.deepEqual(await texts(tab, ["BoogTijd", "Label8"]), ["Tijd/Graden", "Sterrenbeeld"]);
+  await close(tab);
+});
+
+test(`${engine}: a pasted bad text stops the command with the error box, and the program goes on`, async () => {
+  const tab = await open();
+  await type(tab, { TUur: "", TMin: "" });
+  await tab.click("#TSec");
+  await tab.paste("1x");
+  assert.deepEqual(await texts(tab, ["TSec"]), ["1x"]);
+  await tab.click("#Convert1");
+  const box = () => tab.evaluate(() => {
+    const b = document.getElementById("ErrorBox");
+    return { open: b.open, text: b.querySelector(".box-text").textContent };
+  });
+  assert.deepEqual(await box(), { open: true, text: "'1x' is not a valid integer value." });
+  await tab.click("#ErrorBox .box-ok");
+  assert.equal((await box()).open, false);
+  await type(tab, { TSec: "15" });
+  await tab.click("#Convert1");
+  assert.deepEqual(await texts(tab, ["BoogTijd"]), ["0° 3' 45\""]);
+  await close(tab);
+});
+
+test(`${engine}: once opened, the page opens and computes without its server`, async () => {
+  const own = await serve(pageDir);
+  const tab = await browser.open(own.url);
+  await tab.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }));
+    }
+  });
+  own.server.kill();
+  await new Promise((resolve) => own.server.once("exit", resolve));
+  await tab.reload();
+  await type(tab, { TUur: "2", TMin: "30", TSec: "15" });
+  await tab.click("#Convert1");
+  assert.deepEqual(await texts(tab, ["BoogTijd"]), ["37° 33' 45\""]);
+  await close(tab);
+});
+
+// The touch view at a phone's width. MiniBrowser's window cannot be made that
+// narrow: there the page runs in a frame of the phone's size.
+test(`${engine}: the touch view on phones, its targets at least 44 x 44, computing as the window`, async () => {
+  for (const phone of [{ width: 390, height: 844 }, { width: 320, height: 568 }]) {
+    const framed = engine === "webkit";
+    const tab = await open(framed ? { width: 800, height: 1000 } : phone);
+    if (framed) {
+      await tab.evaluate((url, { width, height }) => new Promise((resolve) => {
+        document.body.replaceChildren();
+        const frame = document.createElement("iframe");
+        frame.style.cssText = `width: ${width}px; height: ${height}px; border: 0`;
+        frame.src = url;
+        frame.addEventListener("load", resolve, { once: true });
+        document.body.append(frame);
+      }), site.url, phone);
+      await tab.enterFrame("iframe");
+    }
+    const shown = await tab.evaluate(() => {
+      const small = [];
+      for (const e of document.querySelectorAll("#Form1 input, #Form1 button")) {
+        const r = e.getBoundingClientRect();
+        if (r.width < 44 || r.height < 44) small.push(`${e.id} ${r.width} x ${r.height}`);
+      }
+      const tiny = [...document.querySelectorAll("#Form1 .label, #Form1 input")]
+        .filter((e) => parseFloat(getComputedStyle(e).fontSize) < 16).map((e) => e.id);
+      return { width: innerWidth, scroll: document.documentElement.scrollWidth, small, tiny,
+        touch: getComputedStyle(document.getElementById("Form1")).display === "grid" };
+    });
+    assert.deepEqual(shown, { width: phone.width, scroll: phone.width, small: [], tiny: [], touch: true }, `${phone.width}`);
+    await runCommands(tab);
+    await close(tab);
+  }
+});
