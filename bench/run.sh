@@ -93,6 +93,12 @@ if [ "$web" = 1 ]; then
   scripts/web.sh build
   scripts/web.sh modules
   node bench/web_bench.mjs --page build/web --rounds "$rounds" --markdown "$work/web.md"
+  echo "== the page: Lighthouse, mobile and desktop, against a one-label page"
+  if ! cmp -s bench/lighthouse/package-lock.json bench/lighthouse/node_modules/.orbilo-lock.json; then
+    (cd bench/lighthouse && npm ci --no-audit --no-fund --loglevel=error)
+    cp bench/lighthouse/package-lock.json bench/lighthouse/node_modules/.orbilo-lock.json
+  fi
+  node bench/lighthouse.mjs --page build/web --rounds 3 --markdown "$work/lighthouse.md"
 fi
 
 echo "== soak: $soak commands through the window"

@@ -10,10 +10,13 @@ run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core librsvg2-bin)
 package_packages=("${run_packages[@]}" dpkg-dev file)
 # The page: emscripten (its optimizer loads Debian's acorn), GoogleTest's
 # sources for the core's tests built as WebAssembly, the SVG icon drawn at
-# the sizes an installed app needs, and Chromium for the browser tests.
+# the sizes an installed app needs, and the browser tests' engines: Chromium,
+# Firefox ESR and WebKitGTK (its WebDriver and MiniBrowser on Xvfb, with a
+# Dutch locale built from Debian's locale sources, and xclip to paste), and
+# Wine's copy of the face the window was laid out in.
 # Node.js and npm: the machine's own, else Debian's.
 web_packages=("${run_packages[@]}" emscripten node-acorn googletest librsvg2-bin chromium
-  python3)
+  firefox-esr webkit2gtk-driver locales xvfb xauth xclip fonts-wine python3)
 command -v node >/dev/null || web_packages+=(nodejs)
 command -v npm >/dev/null || web_packages+=(npm)
 # The tests add, among others, AT-SPI's bus, its Python binding and a D-Bus

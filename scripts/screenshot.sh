@@ -3,15 +3,16 @@
 # README) and orbilo@1.5x.png, offscreen. With the argument `windows`, renders
 # orbilo.exe's window under Wine on its own X server into
 # docs/orbilo-windows.png instead (scripts/windows.sh screenshot). With the
-# argument `web`, renders the page in headless Chromium into
-# docs/orbilo-web.png.
+# argument `web`, renders the page in headless Chromium on a phone and on a
+# desktop into web/screenshots/ (phone.png, desktop.png), which the page's
+# manifest offers to the install sheet: build the page again after.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${1:-}" = windows ] && exec scripts/windows.sh screenshot
 if [ "${1:-}" = web ]; then
   scripts/web.sh build
   scripts/web.sh modules
-  exec node scripts/web_screenshot.mjs build/web docs/orbilo-web.png
+  exec node scripts/web_screenshot.mjs build/web web/screenshots
 fi
 scripts/deps.sh run
 cmake --preset release >/dev/null

@@ -8,8 +8,9 @@
 #   scripts/web.sh test      builds, then runs the core's tests under Node,
 #                            the page's core against the native core, and the
 #                            page in Chromium (ctest --preset wasm)
-#   scripts/web.sh modules   installs the npm packages that drive Chromium
-#                            (tests/web, pinned), for the tests and benchmarks
+#   scripts/web.sh modules   installs the npm packages that drive the
+#                            browsers and audit the page (tests/web, pinned),
+#                            for the tests and benchmarks
 #
 # The page takes the window's control table and pictures from a native build
 # (release for build and serve, dev for test, ORBILO_WEB_NATIVE_PRESET to
@@ -30,11 +31,12 @@ build() {
   cmake --build --preset wasm
 }
 
-# playwright-core, pinned in tests/web/package-lock.json; no browser of its
-# own: the tests drive Debian's Chromium.
+# playwright-core, puppeteer-core and axe-core, pinned in
+# tests/web/package-lock.json; no browser of their own: the tests drive
+# Debian's.
 modules() {
   if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.orbilo-lock.json; then
-    (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     cp tests/web/package-lock.json tests/web/node_modules/.orbilo-lock.json
   fi
 }

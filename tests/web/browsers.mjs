@@ -10,7 +10,7 @@
 //   await tab.evaluate((id) => document.getElementById(id).value, "TUur");
 //   await browser.close();
 import { spawn, spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -119,7 +119,7 @@ class PuppeteerTab {
   // Puts `text` on the clipboard, then pastes it with the keyboard.
   async paste(text) {
     if (this.engine === "chromium") {
-      await this.context.overridePermissions(new URL(this.page.url()).origin, ["clipboard-read", "clipboard-write"]);
+      await this.context.overridePermissions(new URL(this.page.url()).origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
     }
     await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
     await this.press("Control+V");
@@ -134,7 +134,7 @@ class PuppeteerTab {
 // WebKitGTK through WebKitWebDriver
 // ---------------------------------------------------------------------------
 
-const ELEMENT = "element-6066-11e4-a52f-4a4e5ab8ca6d";
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const KEYS = { Enter: "\uE007", Backspace: "\uE003", Tab: "\uE004", Escape: "\uE00C", Control: "\uE009",
   Shift: "\uE008", Alt: "\uE00A", Space: " " };
 
@@ -153,8 +153,13 @@ class WebKitBrowser {
   static async launch() {
     if (!process.env.DISPLAY) throw new Error("WebKitGTK needs an X display (run under xvfb-run)");
     const port = await freePort();
-    const driver = spawn(process.env.ORBILO_WEBKIT_DRIVER ?? "/usr/bin/WebKitWebDriver", [`--port=${port}`],
-      { stdio: ["ignore", "ignore", "inherit"] });
+    // The browser's data and caches in a folder of its own.
+    const home = mkdtempSync(join(tmpdir(), "orbilo-webkit-"));
+    for (const dir of ["data", "cache", "config"]) mkdirSync(join(home, dir));
+    const driver = spawn(process.env.ORBILO_WEBKIT_DRIVER ?? "/usr/bin/WebKitWebDriver", [`--port=${port}`], {
+      stdio: "ignore",
+      env: { ...process.env, XDG_DATA_HOME: `${home}/data`, XDG_CACHE_HOME: `${home}/cache`, XDG_CONFIG_HOME: `${home}/config` },
+    });
     const base = `http://127.0.0.1:${port}`;
     for (let i = 0; ; ++i) {
       try {
@@ -165,13 +170,14 @@ class WebKitBrowser {
         await sleep(50);
       }
     }
-    return new WebKitBrowser(driver, base);
+    return new WebKitBrowser(driver, base, home);
   }
 
-  constructor(driver, base) {
+  constructor(driver, base, home) {
     this.engine = "webkit";
     this.driver = driver;
     this.base = base;
+    this.home = home;
     this.tabs = new Set();
   }
 
@@ -186,21 +192,22 @@ class WebKitBrowser {
     return json.value;
   }
 
-  // Each tab is a MiniBrowser of its own, with a profile of its own.
+  // Each tab is a MiniBrowser of its own; the driver runs one at a time, so
+  // a new tab closes the one before.
   async open(url, { width = 1280, height = 800 } = {}) {
-    const profile = mkdtempSync(join(tmpdir(), "orbilo-webkit-"));
+    for (const tab of this.tabs) await tab.close();
     const session = await this.request("POST", "/session", {
       capabilities: {
         alwaysMatch: {
           browserName: "MiniBrowser",
           "webkitgtk:browserOptions": {
             binary: process.env.ORBILO_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
-            args: ["--automation", `--data-dir=${profile}`, `--cache-dir=${profile}/cache`],
+            args: ["--automation"],
           },
         },
       },
     });
-    const tab = new WebKitTab(this, session.sessionId, profile);
+    const tab = new WebKitTab(this, session.sessionId);
     this.tabs.add(tab);
     await tab.request("POST", "/window/rect", { width, height });
     await tab.goto(url);
@@ -209,16 +216,18 @@ class WebKitBrowser {
 
   async close() {
     for (const tab of this.tabs) await tab.close();
+    const exited = new Promise((resolve) => this.driver.once("exit", resolve));
     this.driver.kill();
+    await exited;
+    rmSync(this.home, { recursive: true, force: true, maxRetries: 10 });
   }
 }
 
 class WebKitTab {
-  constructor(owner, session, profile) {
+  constructor(owner, session) {
     this.engine = "webkit";
     this.owner = owner;
     this.session = session;
-    this.profile = profile;
     this.problems = [];
   }
 
@@ -291,14 +300,13 @@ class WebKitTab {
   // The X clipboard holds `text` (xclip), then the keyboard pastes it.
   async paste(text) {
     // xclip serves the selection from the background once it has it.
-    const result = spawnSync("xclip", ["-selection", "clipboard"], { input: text });
-    if (result.status !== 0) throw new Error(`xclip: ${result.stderr}`);
+    const result = spawnSync("xclip", ["-selection", "clipboard"], { input: text, stdio: ["pipe", "ignore", "ignore"] });
+    if (result.status !== 0) throw new Error(`xclip failed: ${result.status}`);
     await this.press("Control+V");
   }
 
   async close() {
     if (!this.owner.tabs.delete(this)) return;
     await this.request("DELETE", "");
-    rmSync(this.profile, { recursive: true, force: true });
   }
 }

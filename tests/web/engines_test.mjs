@@ -23,8 +23,8 @@ before(async () => {
   browser = await launch(engine);
 });
 after(async () => {
-  await browser?.close();
   site?.server.kill();
+  await browser?.close();
 });
 
 async function open(options) {
@@ -183,10 +183,11 @@ test(`${engine}: the touch view on phones, its targets at least 44 x 44, computi
       }
       const tiny = [...document.querySelectorAll("#Form1 .label, #Form1 input")]
         .filter((e) => parseFloat(getComputedStyle(e).fontSize) < 16).map((e) => e.id);
-      return { width: innerWidth, scroll: document.documentElement.scrollWidth, small, tiny,
+      const root = document.documentElement;
+      return { width: innerWidth, sideways: root.scrollWidth > root.clientWidth, small, tiny,
         touch: getComputedStyle(document.getElementById("Form1")).display === "grid" };
     });
-    assert.deepEqual(shown, { width: phone.width, scroll: phone.width, small: [], tiny: [], touch: true }, `${phone.width}`);
+    assert.deepEqual(shown, { width: phone.width, sideways: false, small: [], tiny: [], touch: true }, `${phone.width}`);
     await runCommands(tab);
     await close(tab);
   }
