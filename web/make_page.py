@@ -57,8 +57,11 @@ def aria_keys(portable):
 
 def caption_html(value):
     """A caption's text with each word in a span of its own; the blanks stay
-    between them, so the label's text is unchanged."""
-    return re.sub(r"\S+", lambda m: f'<span class="w">{text(m.group())}</span>', value)
+    between them, so the label's text is unchanged. Where a word must wrap
+    (over a narrow field of the touch view), it wraps after a slash."""
+    def word(m):
+        return f'<span class="w">{text(m.group()).replace("/", "/<wbr>")}</span>'
+    return re.sub(r"\S+", word, value)
 
 
 def control_html(c, keys, labels):
