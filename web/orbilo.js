@@ -233,19 +233,57 @@ function start(core) {
   // Input A: every typed character passes the core's key filter; a text that
   // types several characters at once (an input method) keeps the digits the
   // filter leaves. Pasting is not filtered: a pasted text reaches the command.
+  // What cannot be refused beforehand (an input method's composition, a
+  // browser that does not let the page cancel) is undone after the fact: the
+  // characters it put in the field go through the filter, the caret stays.
+  const typedDigits = (typed) => {
+    let kept = "";
+    for (const c of typed) {
+      const code = c.length === 1 ? core.keyFilter(c.charCodeAt(0)) : 0;
+      if (code !== 0) kept += String.fromCharCode(code);
+    }
+    return kept.replace(/[^0-9]/g, "");
+  };
   for (const edit of document.querySelectorAll("input[data-key-press]")) {
+    const snapshot = () => ({ value: edit.value, start: edit.selectionStart ?? edit.value.length,
+      end: edit.selectionEnd ?? edit.value.length });
+    // Puts the field back to `was` with only the digits the filter leaves of
+    // what took the selection's place since.
+    const undo = (was) => {
+      const added = edit.value.length - (was.value.length - (was.end - was.start));
+      const typed = edit.value.slice(was.start, was.start + Math.max(0, added));
+      if (edit.value !== was.value.slice(0, was.start) + typed + was.value.slice(was.end)) return;
+      const digits = typedDigits(typed);
+      if (digits === typed) return;
+      edit.value = was.value.slice(0, was.start) + digits + was.value.slice(was.end);
+      edit.setSelectionRange(was.start + digits.length, was.start + digits.length);
+    };
+    let before = null;     // the field before an input that was not refused
+    let composing = null;  // the field when a composition began
+    edit.addEventListener("compositionstart", () => {
+      composing = snapshot();
+      before = null;
+    });
+    edit.addEventListener("compositionend", () => {
+      if (composing !== null) undo(composing);
+      composing = null;
+    });
     edit.addEventListener("beforeinput", (event) => {
+      if (composing === null) before = snapshot();
       if (event.inputType !== "insertText" && event.inputType !== "insertCompositionText") return;
       const typed = event.data ?? "";
-      let kept = "";
-      for (const c of typed) {
-        const code = c.length === 1 ? core.keyFilter(c.charCodeAt(0)) : 0;
-        if (code !== 0) kept += String.fromCharCode(code);
-      }
-      if (kept === typed) return;
+      const digits = typedDigits(typed);
+      if (digits === typed || !event.cancelable || composing !== null) return;
       event.preventDefault();
-      const digits = kept.replace(/[^0-9]/g, "");
+      before = null;
       insert(edit, digits);
+    });
+    edit.addEventListener("input", (event) => {
+      const was = before;
+      before = null;
+      if (event.isComposing || composing !== null || was === null || !event.inputType?.startsWith("insert") ||
+          event.inputType === "insertFromPaste" || event.inputType === "insertFromDrop") return;
+      undo(was);
     });
   }
 

@@ -282,6 +282,20 @@ test("the key filter keeps typed digits in input A; input B refuses other text, 
   await page.click("#TSec");
   await page.keyboard.type("٣4");  // a digit of another script is not a digit here
   assert.deepEqual(await texts(page, ["TSec"]), ["4"]);
+  // An input method's composition cannot be refused while it runs: what it
+  // commits keeps the digits the filter leaves, and the caret stays after them.
+  const cdp = await page.context().newCDPSession(page);
+  await type(page, { TUur: "1" });
+  await cdp.send("Input.imeSetComposition", { text: "a", selectionStart: 1, selectionEnd: 1 });
+  await cdp.send("Input.imeSetComposition", { text: "a5", selectionStart: 2, selectionEnd: 2 });
+  await cdp.send("Input.insertText", { text: "a5" });
+  await cdp.send("Input.insertText", { text: "ｂ" });
+  assert.deepEqual(await page.evaluate(() => [TUur.value, TUur.selectionStart]), ["15", 2]);
+  await page.keyboard.press("ArrowLeft");
+  await cdp.send("Input.imeSetComposition", { text: "x", selectionStart: 1, selectionEnd: 1 });
+  await cdp.send("Input.insertText", { text: "x" });
+  await page.keyboard.type("0");
+  assert.deepEqual(await page.evaluate(() => [TUur.value, TUur.selectionStart]), ["105", 2]);
   await page.click("#ZSec");
   await page.keyboard.type("a1-2");
   assert.deepEqual(await texts(page, ["ZSec"]), ["12"]);
