@@ -9,7 +9,8 @@
 // console error or a failed request unless it provokes one.
 // (engines_test.mjs runs the main paths in Firefox and WebKit as well.)
 import assert from "node:assert/strict";
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync, symlinkSync,
+  utimesSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -760,5 +761,82 @@ test("once opened, the page opens and computes with the network off, from its se
   await page.click("#Convert1");
   assert.deepEqual(await texts(page, ["BoogTijd"]), ["37° 33' 45\""]);
   await context.close();
+  assert.deepEqual(problems, []);
+});
+
+test("a new version served: the open page goes on with its own, the next start is all the new one, the old cache goes", async () => {
+  // Two builds under one address: the served folder is a link, turned from
+  // the first build to the next. The next differs in its script, its page and
+  // the version of its service worker, as a new build does.
+  const root = mkdtempSync(join(tmpdir(), "orbilo-update-"));
+  const [first, next] = [join(root, "first"), join(root, "next")];
+  cpSync(pageDir, first, { recursive: true });
+  cpSync(pageDir, next, { recursive: true });
+  appendFileSync(join(next, "orbilo.js"), '\nexport const build = "next";\n');
+  writeFileSync(join(next, "index.html"), readFileSync(join(next, "index.html"), "utf8")
+    .replace("<head>", '<head>\n<meta name="orbilo-build" content="next">'));
+  const worker = readFileSync(join(first, "sw.js"), "utf8");
+  const version = /const VERSION = "([^"]+)"/.exec(worker)[1];
+  writeFileSync(join(next, "sw.js"), worker.replace(version, `${version}-next`));
+  // Built later: the server's If-Modified-Since answers count whole seconds.
+  const later = new Date(Date.now() + 60_000);
+  for (const name of readdirSync(next)) utimesSync(join(next, name), later, later);
+  symlinkSync(first, join(root, "site"));
+  const own = await serve(join(root, "site"));
+  const turn = () => {
+    symlinkSync(next, join(root, "site-next"));
+    renameSync(join(root, "site-next"), join(root, "site"));
+  };
+  const context = await browser.newContext({ locale: "nl-NL" });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(e.message));
+  page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+  const controlled = () => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }));
+    }
+  });
+  // Which build this start is made of: its page, its script, and the caches.
+  const seen = () => page.evaluate(async () => ({
+    page: document.querySelector("meta[name=orbilo-build]")?.content ?? "first",
+    script: (await import("./orbilo.js")).build ?? "first",
+    caches: (await caches.keys()).length,
+  }));
+  await page.goto(own.url);
+  await page.waitForSelector("html[data-ready]");
+  await controlled();
+  assert.deepEqual(await seen(), { page: "first", script: "first", caches: 1 });
+
+  turn();
+  // The browser finds the new worker; the open page goes on with what it has.
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const installing = registration.installing ?? registration.waiting;
+    if (installing) {
+      await new Promise((resolve) => {
+        if (installing.state === "activated") resolve();
+        installing.addEventListener("statechange", () => { if (installing.state === "activated") resolve(); });
+      });
+    }
+  });
+  await type(page, { TUur: "2", TMin: "30", TSec: "15" });
+  await page.click("#Convert1");
+  assert.deepEqual(await texts(page, ["BoogTijd"]), ["37° 33' 45\""]);
+  assert.deepEqual((await seen()).script, "first");
+
+  // The next start is the next build throughout, with only its own cache.
+  await page.reload();
+  await page.waitForSelector("html[data-ready]");
+  assert.deepEqual(await seen(), { page: "next", script: "next", caches: 1 });
+  assert.deepEqual(await page.evaluate(async () => (await caches.keys())[0].endsWith("-next")), true);
+  await type(page, { TUur: "2", TMin: "30", TSec: "15" });
+  await page.click("#Convert1");
+  assert.deepEqual(await texts(page, ["BoogTijd"]), ["37° 33' 45\""]);
+  await context.close();
+  own.server.kill();
+  rmSync(root, { recursive: true });
   assert.deepEqual(problems, []);
 });
