@@ -169,10 +169,6 @@ def render(svg, size, path):
     subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", str(path), str(svg)], check=True)
 
 
-def manifest_colour(sources):
-    return json.loads((sources / "manifest.webmanifest").read_text(encoding="utf-8"))["background_color"]
-
-
 def on_plate(svg, colour):
     """The icon's drawing at 5/8 of a square plate of `colour`: inside the
     circle of 80 % that every mask keeps."""
@@ -265,19 +261,19 @@ def main():
     shutil.copyfile(core_js, out / "orbilo-core.js")
     shutil.copyfile(core_wasm, out / "orbilo-core.wasm")
 
+    manifest = json.loads((args.sources / "manifest.webmanifest").read_text(encoding="utf-8"))
     shutil.copyfile(args.svg_icon, out / "icon.svg")
     for size in ICON_SIZES:
         render(args.svg_icon, size, out / f"icon-{size}.png")
     # Android's maskable icon and the icon of an iOS home screen: the drawing
     # on the window's face, inside the circle that a mask leaves whole.
     plate = out.parent / f"{out.name}-plate.svg"
-    plate.write_text(on_plate(args.svg_icon.read_text(encoding="utf-8"), manifest_colour(args.sources)),
+    plate.write_text(on_plate(args.svg_icon.read_text(encoding="utf-8"), manifest["background_color"]),
                      encoding="utf-8")
     render(plate, 512, out / "icon-maskable-512.png")
     render(plate, 180, out / "apple-touch-icon.png")
     plate.unlink()
 
-    manifest = json.loads((args.sources / "manifest.webmanifest").read_text(encoding="utf-8"))
     manifest["icons"] = [
         {"src": "icon.svg", "sizes": "any", "type": "image/svg+xml"},
         {"src": "icon-32.png", "sizes": "32x32", "type": "image/png"},

@@ -151,6 +151,8 @@ function start(core) {
   const byId = (id) => document.getElementById(id);
   const inputNames = core.textNames.filter((name) => byId(name) instanceof HTMLInputElement);
   let state = core.startState();
+  // Each command's button by the name of its instruction label.
+  const commandOf = new Map([...document.querySelectorAll("[data-instruction]")].map((b) => [b.dataset.instruction, b]));
 
   // Shows what a command changed (everything with `all`); a field whose
   // text the command did not change keeps its text, caret and selection.
@@ -168,7 +170,7 @@ function start(core) {
       // The blue instruction is the command that ran last: heavier too, and
       // said of its button to screen readers.
       element.classList.toggle("last", next.colours[name] === "blue");
-      const button = document.querySelector(`[data-instruction="${name}"]`);
+      const button = commandOf.get(name);
       if (next.colours[name] === "blue") button?.setAttribute("aria-describedby", "RanLast");
       else button?.removeAttribute("aria-describedby");
     }
