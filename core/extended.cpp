@@ -29,8 +29,13 @@ struct Unpacked {
   std::uint64_t sig;
 };
 
+// The fields of x. A pseudo-denormal (exponent 0 with the integer bit set)
+// is the normal number with exponent 1 and the same significand, as an x87
+// unit reads it: every operation sees it in that form.
 Unpacked Unpack(Extended x) {
-  return {x.SignBit(), x.SignExponent() & 0x7FFF, x.Significand()};
+  const int exponent = x.SignExponent() & 0x7FFF;
+  const std::uint64_t sig = x.Significand();
+  return {x.SignBit(), exponent == 0 && (sig & kIntegerBit) != 0 ? 1 : exponent, sig};
 }
 
 Extended Pack(bool negative, int exponent, std::uint64_t sig) {
@@ -312,6 +317,7 @@ Extended::operator double() const noexcept {
 
 Extended Extended::Scaled(int n) const {
   const Unpacked u = Unpack(*this);
+  if (orbilo::IsInvalidEncoding(u)) return NaN();
   if (IsNaN()) return PropagateNaN(*this, *this);
   if (u.exponent == kMaxExponent || u.sig == 0) return *this;
   int exponent = u.exponent;

@@ -2,9 +2,9 @@
 // x87 unit's own long double, bit for bit.
 //
 // Input: two 80-bit operands a and b (10 bytes each: 8 bytes significand,
-// then sign and exponent, little-endian; the integer bit is made to agree
-// with the exponent), then a 16-bit power of two n, then 8 bytes read both as
-// a double and as a 64-bit integer. Missing bytes are zeros.
+// then sign and exponent, little-endian, every encoding as it comes), then a
+// 16-bit power of two n, then 8 bytes read both as a double and as a 64-bit
+// integer. Missing bytes are zeros.
 #include "fuzz_support.h"
 #include "orbilo/extended.h"
 #include "x87.h"
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto i = static_cast<std::int64_t>(word);
   Same("from int64", a, b, Extended(i), static_cast<long double>(i));
   Same("from uint64", a, b, Extended(word), static_cast<long double>(word));
-  Same("scaled", a, b, a.Scaled(n), std::ldexp(x, n));
+  Same("scaled", a, b, a.Scaled(n), orbilo::test::Fscale(x, n));
   if (a.IsFinite() && !a.IsZero()) {
     int e = 0;
     std::frexp(x, &e);

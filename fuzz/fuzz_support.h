@@ -29,16 +29,13 @@ inline FormatSettings SeparatorFromByte(std::uint8_t b) {
 }
 
 // An 80-bit value from 10 input bytes: 8 bytes significand, then sign and
-// exponent, in the byte order of the machine the fuzzers run on. The explicit
-// integer bit is made to follow the exponent, so the pattern is a proper
-// number, infinity or NaN.
+// exponent, in the byte order of the machine the fuzzers run on. Any 80
+// bits: pseudo-denormals, unnormals, pseudo-infinities and -NaNs included.
 inline Extended ExtendedFromBytes(const std::uint8_t* p) {
   std::uint64_t significand = 0;
   std::uint16_t signExponent = 0;
   std::memcpy(&significand, p, sizeof significand);
   std::memcpy(&signExponent, p + 8, sizeof signExponent);
-  const std::uint64_t integerBit = std::uint64_t{1} << 63;
-  significand = (signExponent & 0x7FFFu) == 0 ? significand & ~integerBit : significand | integerBit;
   return Extended::FromBits(signExponent, significand);
 }
 

@@ -1,7 +1,10 @@
 // The software extended type. On x86 every operation is checked against the
 // x87 unit bit for bit, over a large fixed-seed sample of operands (ordinary
 // values, both ends of the double and the extended range, subnormals, exact
-// ties, carries into the next binade, zeros, infinities, NaNs and signs).
+// ties, carries into the next binade, zeros, infinities, NaNs and signs, and
+// the encodings the type never makes itself: pseudo-denormals, unnormals,
+// pseudo-infinities and pseudo-NaNs) and a grid of every exponent class with
+// every significand pattern.
 // On every processor the same sample must give the same bits: a digest of
 // each operation's results over it, taken from an x86 run that matched the
 // x87 unit, and a table of named cases.
@@ -19,6 +22,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace orbilo {
 namespace {
@@ -103,24 +107,17 @@ class Sample {
   }
 
  private:
-  static Extended Make(bool negative, int exponent, std::uint64_t sig) {
+  // Mostly the encoding the type itself makes (the integer bit set exactly
+  // when the exponent is not 0); one in eight keeps the pattern's own
+  // integer bit: pseudo-denormals, unnormals, pseudo-infinities and -NaNs.
+  Extended Make(bool negative, int exponent, std::uint64_t sig) {
     constexpr std::uint64_t top = std::uint64_t{1} << 63;
-    sig = exponent == 0 ? sig & ~top : sig | top;
+    if (rng_() % 8 != 0) sig = exponent == 0 ? sig & ~top : sig | top;
     return X(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | exponent), sig);
   }
 
   std::mt19937_64 rng_;
 };
-
-// Encodings an x87 unit calls invalid are left out: the type never makes
-// them, and the sample's patterns could.
-Extended Canonical(Extended x) {
-  const bool integerBit = (x.Significand() >> 63) != 0;
-  const int exponent = x.SignExponent() & 0x7FFF;
-  if (exponent != 0 && !integerBit) return X(x.SignExponent(), x.Significand() | (std::uint64_t{1} << 63));
-  if (exponent == 0 && integerBit) return X(x.SignExponent(), x.Significand() & ~(std::uint64_t{1} << 63));
-  return x;
-}
 
 constexpr int kPairs = 1'000'000;
 
@@ -158,14 +155,60 @@ struct Case {
 
 Case NextCase(Sample& sample) {
   Case c;
-  c.a = Canonical(sample.Operand());
-  c.b = Canonical(sample.Partner(c.a));
+  c.a = sample.Operand();
+  c.b = sample.Partner(c.a);
   c.d = detail::BitCast<double>(sample.Bits());
   const std::uint64_t r = sample.Bits();
   c.i = r % 3 == 0 ? static_cast<std::int64_t>(r) : static_cast<std::int64_t>(r >> (r % 64)) - 1000;
   const std::uint64_t s = sample.Bits();
   c.n = s % 4 == 0 ? static_cast<int>(s % 70000) - 35000 : static_cast<int>(s % 200) - 100;
   return c;
+}
+
+// Operands as TestFloat makes them: every exponent class (zero and
+// subnormal, the smallest normals, around 1 and 2^-64 below it, where sums
+// keep only a round or a sticky bit, the largest, infinity and NaN) with
+// every significand pattern (zero, one bit low and high, all ones, ones
+// without the integer bit, alternating bits, a double's round bit set or
+// clear with and without sticky bits), both signs. The integer bit is as the
+// pattern has it, so every encoding of the 80 bits appears.
+std::vector<Extended> Grid() {
+  constexpr std::uint64_t top = std::uint64_t{1} << 63, ones = ~std::uint64_t{0};
+  constexpr int kExponents[] = {0, 1, 2, 0x3FBE, 0x3FBF, 0x3FC0, 0x3FFE, 0x3FFF, 0x4000,
+                                0x7FFD, 0x7FFE, 0x7FFF};
+  constexpr std::uint64_t kSignificands[] = {
+      0, 1, 3, top >> 1, (top >> 1) | 1, top, top | 1, top | (top >> 1), top | (top >> 2),
+      ones, ones >> 1, ones << 1, ones << 11, 0xAAAAAAAAAAAAAAAA, 0x5555555555555555,
+      top | 0x5555555555555555, top | 0x400, top | 0x401, top | 0xC00, top | 0x3FF};
+  std::vector<Extended> grid;
+  for (const int exponent : kExponents) {
+    for (const std::uint64_t sig : kSignificands) {
+      for (const int sign : {0, 0x8000})
+        grid.push_back(X(static_cast<std::uint16_t>(sign | exponent), sig));
+    }
+  }
+  return grid;
+}
+
+// The sample's cases, then every ordered pair of the grid's operands (the
+// other operands of those cases from the sample's generator, their powers of
+// two from a list of range edges).
+template <class F>
+void ForEachCase(F&& f) {
+  Sample sample(20261216);
+  for (int k = 0; k < kPairs; ++k) f(NextCase(sample));
+  constexpr int kPowers[] = {0, 1, -1, 63, -64, 16382, -16382, -16445, 32767, -32768};
+  const std::vector<Extended> grid = Grid();
+  std::size_t k = 0;
+  for (const Extended a : grid) {
+    for (const Extended b : grid) {
+      Case c = NextCase(sample);
+      c.a = a;
+      c.b = b;
+      c.n = kPowers[k++ % std::size(kPowers)];
+      f(c);
+    }
+  }
 }
 
 int CompareBits(Extended a, Extended b) {
@@ -200,14 +243,14 @@ void Digests(const Case& c, Digest (&d)[kOperationCount]) {
 // (MatchesTheX87UnitBitForBit below). A change of the sample changes them:
 // take the new ones from an x86 run where that test passes.
 constexpr std::uint64_t kExpectedDigests[kOperationCount] = {
-    0x9bb526d388fae186, 0xf2a4568cbb6678ae, 0x7be7f6d649616f95, 0xb4704f456d9f39db,
-    0x61273995ac877945, 0xf132f5eae431868f, 0x7c2e8baf786edac5, 0x3e5a0d7b0f47c20d,
-    0xcca72d88e7463533, 0xf3cb75df7b42707c, 0xfe150a01c30a8388};
+    0x2609a51307f77e38, 0x9c6dcf7ede636551, 0x6c66f04ca757c08a, 0x59bbad02da86662c,
+    0x8df088814572a380, 0x92f834b077ef63fc, 0xa038b276c7200858, 0x644bd69ccd99b03f,
+    0xa3b65cf2fc250a8e, 0xbbd8c11fbfab2ae0, 0x38b4ec95e5f15525,
+};
 
 TEST(Extended, SameBitsOnEveryProcessor) {
-  Sample sample(20261216);
   Digest digests[kOperationCount];
-  for (int k = 0; k < kPairs; ++k) Digests(NextCase(sample), digests);
+  ForEachCase([&](const Case& c) { Digests(c, digests); });
   for (int op = 0; op < kOperationCount; ++op) {
     EXPECT_EQ(digests[op].Value(), kExpectedDigests[op])
         << kNames[op] << ": 0x" << std::hex << digests[op].Value();
@@ -244,10 +287,8 @@ class Mismatches {
 std::uint64_t DoubleBits(double d) { return detail::BitCast<std::uint64_t>(d); }
 
 TEST(Extended, MatchesTheX87UnitBitForBit) {
-  Sample sample(20261216);
   Mismatches m;
-  for (int k = 0; k < kPairs && m.Count() <= 10; ++k) {
-    const Case c = NextCase(sample);
+  ForEachCase([&](const Case& c) {
     const long double a = ToX87(c.a), b = ToX87(c.b);
     const auto ab = [&] { return Hex(c.a) + ", " + Hex(c.b); };
     const auto justA = [&] { return Hex(c.a); };
@@ -269,10 +310,8 @@ TEST(Extended, MatchesTheX87UnitBitForBit) {
     m.Check("from int64", integer, Extended(c.i), FromX87(static_cast<long double>(c.i)));
     m.Check("from uint64", integer, Extended(u), FromX87(static_cast<long double>(u)));
     m.Check("from int32", integer, Extended(i32), FromX87(static_cast<long double>(i32)));
-    // A NaN scaled is the NaN quieted, as the unit's own arithmetic gives it
-    // (a + a); mingw-w64's ldexpl hands a NaN back as it came, still signalling.
     m.Check("scaled", [&] { return Hex(c.a) + ", " + std::to_string(c.n); }, c.a.Scaled(c.n),
-            FromX87(std::isnan(a) ? a + a : std::ldexp(a, c.n)));
+            FromX87(test::Fscale(a, c.n)));
     if (c.a.IsFinite() && !c.a.IsZero()) {
       int e = 0;
       std::frexp(a, &e);
@@ -283,7 +322,7 @@ TEST(Extended, MatchesTheX87UnitBitForBit) {
       m.Check("truncated", justA, static_cast<std::uint64_t>(c.a.TruncatedInt64()),
               static_cast<std::uint64_t>(static_cast<std::int64_t>(a)));
     }
-  }
+  });
   EXPECT_EQ(m.Count(), 0);
 }
 #endif
@@ -330,6 +369,11 @@ const Row kRows[] = {
     {"1.5 smallest subnormals tie to 2", Op::kMul, Extended::TrueMin(), 1.5, X(0x0000, 2)},
     {"the largest subnormal rounds up to the smallest normal", Op::kMul,
      X(0x0000, kTop - 1), kOnePlusUlp, kMinNormal},
+    {"a pseudo-denormal is the smallest normal's value", Op::kAdd, X(0x0000, kTop),
+     X(0x0000, kTop), X(0x0002, kTop)},
+    {"a pseudo-denormal less the smallest normal is +0", Op::kSub, X(0x0000, kTop), kMinNormal,
+     X(0x0000, 0)},
+    {"an unnormal is an invalid operand", Op::kMul, X(0x3FFF, 1), 1, Extended::NaN()},
     {"subnormals add exactly into the normal range", Op::kAdd, X(0x0000, kTop - 1),
      Extended::TrueMin(), kMinNormal},
     {"1/0 is infinity", Op::kDiv, 1, 0, Extended::Infinity()},
@@ -392,6 +436,8 @@ TEST(Extended, ConversionsAndComparisons) {
   EXPECT_TRUE(Extended(0.0) == Extended(-0.0));
   EXPECT_TRUE(-Extended::Infinity() < -Extended::Max());
   EXPECT_TRUE(Extended::TrueMin() > 0 && -Extended::TrueMin() < 0);
+  EXPECT_TRUE(X(0x0000, kTop) == kMinNormal && X(0x8000, kTop) < -X(0x0000, kTop - 1));
+  EXPECT_PRED2(SameBits, X(0x3FFF, 1).Scaled(3), Extended::NaN());  // an unnormal
   EXPECT_EQ(Extended(-2.75).TruncatedInt64(), -2);
   EXPECT_EQ(Extended(0.0).Scaled(5000).IsZero(), true);
   EXPECT_EQ(Extended(1).Scaled(20000), Extended::Infinity());

@@ -33,6 +33,16 @@ inline Extended FromX87(long double v) {
   return Extended::FromBits(se, sig);
 }
 
+// a * 2^n as the unit's FSCALE gives it: an invalid encoding gives the
+// indefinite NaN, a signalling NaN comes back quiet. (The C libraries'
+// ldexpl works on the bits in software and does neither.)
+inline long double Fscale(long double a, int n) {
+  long double result;
+  const long double power = n;
+  __asm__("fscale" : "=t"(result) : "0"(a), "u"(power));
+  return result;
+}
+
 }  // namespace orbilo::test
 
 #endif
