@@ -21,7 +21,7 @@ command -v node >/dev/null || web_packages+=(nodejs)
 command -v npm >/dev/null || web_packages+=(npm)
 # The tests add, among others, AT-SPI's bus, its Python binding and a D-Bus
 # session bus for the screen-reader test, and everything the page needs.
-test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils
+test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-utils x11-xkb-utils
   desktop-file-utils appstream binutils-mingw-w64-x86-64 python3 clang libclang-rt-dev devscripts
   qt6-translations-l10n weston qt6-wayland lintian librsvg2-bin at-spi2-core python3-pyatspi
   dbus-daemon dbus-bin
@@ -33,7 +33,7 @@ test_packages=("${package_packages[@]}" libgtest-dev xvfb xauth xdotool x11-util
 # Python for the checks of the programs' version information.
 windows_packages=("${run_packages[@]}" dpkg-dev g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 qt6-translations-l10n googletest wine64 fonts-wine nsis zip
-  unzip xvfb xauth xdotool x11-utils xclip python3)
+  unzip xvfb xauth xdotool x11-utils x11-xkb-utils xclip python3)
 bench_packages=("${run_packages[@]}" libbenchmark-dev libx11-dev xvfb python3 valgrind
   qt6-base-private-dev)
 # The arm64 package, cross-built with Debian's multiarch Qt for arm64 (the

@@ -156,9 +156,12 @@ constexpr ColourField kColours[] = {
 };
 
 // The characters a key press types, as a keyboard sends them: Backspace
-// U+0008, Return and Enter U+000D, Ctrl+letter its control code, printable
-// keys their text. Empty for keys that type no character (arrows, Home, End,
-// Delete, Tab, modifiers and other shortcuts).
+// U+0008, Return and Enter U+000D, Ctrl+letter its control code, and every
+// other key its printable text, whatever the modifiers held with it: Windows
+// sends AltGr as Ctrl+Alt with the character it types ("€", "@", "{"), X11
+// sends Alt and Super chords with their letter and the level-3 shift with its
+// character. Empty for keys that type no character (arrows, Home, End,
+// Delete, Tab, modifiers, and chords whose text is a control code).
 QString TypedText(const QKeyEvent* event) {
   const int key = event->key();
   const Qt::KeyboardModifiers modifiers =
@@ -167,12 +170,19 @@ QString TypedText(const QKeyEvent* event) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return QString(QChar(u'\r'));
   if (modifiers == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
     return QString(QChar(static_cast<char16_t>(key - Qt::Key_A + 1)));
-  if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
   const QString text = event->text();
   for (QChar c : text) {
     if (!c.isPrint()) return {};
   }
   return text;
+}
+
+// Alt or Meta without Ctrl: a command key (Alt+letter, Super+letter, the
+// digits of an Alt+numpad code), never typing, though the window system
+// gives it a text. Ctrl+Alt is AltGr on Windows and types.
+bool CommandChord(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  return (modifiers & (Qt::AltModifier | Qt::MetaModifier)) && !(modifiers & Qt::ControlModifier);
 }
 
 }  // namespace
@@ -312,8 +322,10 @@ bool TForm1::FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char1
     return kept;
   };
   if (event->type() == QEvent::KeyPress) {
-    const QString typed = TypedText(static_cast<QKeyEvent*>(event));
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = TypedText(key);
     if (typed.isEmpty()) return false;  // types no character: the edit handles it
+    if (CommandChord(key)) return true;
     const QString kept = filter(typed);
     if (kept == typed) return false;
     // A key that types several characters at once: insert the digits the

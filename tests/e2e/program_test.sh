@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts the real program on its own X server (Xvfb) and drives it as a user
 # would: reads the title and the fixed size as the window manager sees them,
-# types into input A, copies a result through the context menu that the Menu
-# key opens, and leaves through the exit button. It starts with X11's
-# -name, one of Qt's own options, which must reach Qt past Orbilo's command
-# line: it names the window's instance, while the class stays the desktop
-# entry's StartupWMClass.
+# types into input A (digits, and chords that carry letters and symbols),
+# copies a result through the context menu that the Menu key opens, and
+# leaves through the exit button. It starts with X11's -name, one of Qt's own
+# options, which must reach Qt past Orbilo's command line: it names the
+# window's instance, while the class stays the desktop entry's
+# StartupWMClass.
 # Usage: program_test.sh <orbilo> <selection-reader>
 set -euo pipefail
 orbilo=$1
@@ -34,6 +35,21 @@ xdotool key --delay 50 shift+Home
 sleep 0.3
 typed=$("$selection")
 [ "$typed" = "12" ] || fail "input A holds '$typed', expected '12'"
+
+# Chords that carry a character type nothing into input A: Alt+letter,
+# Super+letter, and the third level of a layout with AltGr (US with AltGr
+# international: AltGr+5 is the euro sign, AltGr+2 the superscript two,
+# AltGr+q an a-umlaut). The layout is the X server's, chosen before the
+# window's keyboard is read again.
+xdotool key --delay 50 BackSpace 2 alt+a super+b alt+shift+c
+setxkbmap -layout us -variant altgr-intl
+sleep 0.5
+xdotool key --delay 80 ISO_Level3_Shift+5 ISO_Level3_Shift+2 ISO_Level3_Shift+q 3
+xdotool key --delay 50 shift+Home
+sleep 0.3
+typed=$("$selection")
+[ "$typed" = "23" ] || fail "input A holds '$typed' after the chords, expected '23'"
+setxkbmap -layout us
 
 # A click into the result BoogTijd (at 234, 34 in the client area) gives it
 # the focus; the Menu key opens its context menu, whose first entry copies

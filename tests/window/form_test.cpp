@@ -627,6 +627,57 @@ class FormTest : public QObject {
     QCOMPARE(zsec->text(), QString());
   }
 
+  // Chords with their texts as the window systems send them, into an edit of
+  // input A that holds "1": only digits that are typed, not commanded, go in.
+  void chordsIntoInputA_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    const int alt = Qt::AltModifier, meta = Qt::MetaModifier, ctrl = Qt::ControlModifier,
+              shift = Qt::ShiftModifier, keypad = Qt::KeypadModifier,
+              group = Qt::GroupSwitchModifier;
+    // X11: Alt and Super chords carry their letter; the level-3 shift (AltGr)
+    // and Mode_switch carry the character of the third level.
+    QTest::newRow("Alt+A") << int(Qt::Key_A) << alt << "a" << "1";
+    QTest::newRow("Alt+Shift+A") << int(Qt::Key_A) << (alt | shift) << "A" << "1";
+    QTest::newRow("Super+B") << int(Qt::Key_B) << meta << "b" << "1";
+    QTest::newRow("Alt+5") << int(Qt::Key_5) << alt << "5" << "1";
+    QTest::newRow("level 3: euro") << 0x20AC << 0 << "\u20AC" << "1";
+    QTest::newRow("level 3: at") << int(Qt::Key_At) << 0 << "@" << "1";
+    QTest::newRow("Mode_switch+E") << 0x20AC << group << "\u20AC" << "1";
+    // Windows: AltGr is Ctrl+Alt; the digits of an Alt+numpad code come with
+    // Alt and the keypad, the character they make on its own.
+    QTest::newRow("AltGr+E (US-Intl)") << int(Qt::Key_E) << (ctrl | alt) << "\u20AC" << "1";
+    QTest::newRow("AltGr+Q (German)") << int(Qt::Key_Q) << (ctrl | alt) << "@" << "1";
+    QTest::newRow("AltGr+2 (Dutch)") << int(Qt::Key_2) << (ctrl | alt) << "\u00B2" << "1";
+    QTest::newRow("AltGr+7 (German)") << int(Qt::Key_7) << (ctrl | alt) << "{" << "1";
+    QTest::newRow("AltGr+Shift+S") << int(Qt::Key_S) << (ctrl | alt | shift) << "\u00A7" << "1";
+    QTest::newRow("Alt+numpad 6") << int(Qt::Key_6) << (alt | keypad) << "6" << "1";
+    QTest::newRow("Alt+0233 made") << int(Qt::Key_Eacute) << 0 << "\u00E9" << "1";
+    QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_Exclam) << (ctrl | shift) << "!" << "1";
+    // What a keyboard types as a digit still goes in.
+    QTest::newRow("keypad 4") << int(Qt::Key_4) << keypad << "4" << "14";
+    QTest::newRow("Shift+& (AZERTY)") << int(Qt::Key_1) << shift << "1" << "11";
+    QTest::newRow("AltGr+4 typing 4") << int(Qt::Key_4) << (ctrl | alt) << "4" << "14";
+  }
+
+  void chordsIntoInputA() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    for (const char* name : {"TDecTek", "TUur", "TMin", "TSec"}) {
+      QLineEdit* edit = Edit(name);
+      edit->setText(QStringLiteral("1"));
+      edit->setFocus();
+      QTest::keyClick(form_->windowHandle(), Qt::Key_End);
+      SendKey(edit, key, Qt::KeyboardModifiers(modifiers), text);
+      QCOMPARE(edit->text(), after);
+      QCOMPARE(edit->cursorPosition(), int(after.size()));
+    }
+  }
+
   void errorBox() {
     Edit("TDecTek")->setText(QStringLiteral("4"));
     Edit("TSec")->setText(QStringLiteral("x"));
