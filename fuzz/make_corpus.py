@@ -224,6 +224,9 @@ def extended_inputs():
         "nan_one": (PATTERNS["nan"], PATTERNS["one"]),
         "zeros": (PATTERNS["minus_zero"], long_double(0, 0, 0)),
         "cancel": (PATTERNS["one"], long_double(1, 16383, TOP | 1)),
+        # encodings the type never makes: a pseudo-denormal twice, an unnormal
+        "pseudo_denormal": (long_double(0, 0, TOP), long_double(0, 0, TOP)),
+        "unnormal": (long_double(0, 16383, 1), PATTERNS["one"]),
     }
     out = {}
     for name, (a, b) in pairs.items():
