@@ -1,9 +1,9 @@
 // The page's main paths in one browser engine, named by ORBILO_ENGINE:
 // chromium, firefox (Firefox ESR) or webkit (WebKitGTK, under an X server).
 // The same texts in each: the window, a sample of commands from typed
-// inputs, the key filter, the error box from a pasted text, the page
-// offline, and the touch view at a phone's width. (page_test.mjs tests the
-// rest in Chromium.)
+// inputs, the key filter (also after an input method), the error box from
+// a pasted text, the page offline, and the touch view at a phone's width.
+// (page_test.mjs tests the rest in Chromium.)
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
@@ -117,6 +117,28 @@ test(`${engine}: the key filter keeps typed digits in input A; input B refuses o
   await tab.type("a1-2");
   assert.deepEqual(await texts(tab, ["ZSec"]), ["12"]);
   assert.deepEqual(await texts(tab, ["BoogTijd", "Label8"]), ["Tijd/Graden", "Sterrenbeeld"]);
+  await close(tab);
+});
+
+// No driver of these engines can start an input method, so the page sees
+// here what a composition does to a field: its events around text that was
+// never offered to beforeinput. What it left that is not a digit goes, the
+// caret stays after the digits.
+test(`${engine}: what an input method composes into input A keeps only digits and the caret`, async () => {
+  const tab = await open();
+  await tab.click("#TUur");
+  await tab.type("12");
+  const after = await tab.evaluate(() => {
+    const edit = document.getElementById("TUur");
+    edit.setSelectionRange(1, 1);
+    edit.dispatchEvent(new CompositionEvent("compositionstart", { bubbles: true, data: "" }));
+    edit.setRangeText("a3", 1, 1, "end");
+    edit.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertCompositionText",
+      data: "a3", isComposing: true }));
+    edit.dispatchEvent(new CompositionEvent("compositionend", { bubbles: true, data: "a3" }));
+    return [edit.value, edit.selectionStart, edit.selectionEnd];
+  });
+  assert.deepEqual(after, ["132", 2, 2]);
   await close(tab);
 });
 
