@@ -167,8 +167,9 @@ void Common(QWidget* widget, const Control& c) {
 QWidget* Make(TForm1* form, const Control& c, QLabel* TForm1::* member) {
   // A result can be selected and copied, with the mouse, the keyboard after a
   // click into it, and its context menu.
-  QLabel* label =
-      (c.settings & kResult) ? new orbilo::window::ResultLabel(form) : new QLabel(form);
+  QLabel* label = (c.settings & kResult) ? new orbilo::window::ResultLabel(form)
+                  : !c.words.empty()      ? new orbilo::window::CaptionLabel(c.words, form)
+                                          : new QLabel(form);
   label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromUtf8(c.text));
   label->move(c.left, c.top);
@@ -223,10 +224,12 @@ QWidget* Make(TForm1* form, const Control& c, QToolButton* TForm1::* member) {
 // Sizes a label to its text, as adjustSize() does. A label of plain text on
 // one line that takes no focus is measured once, with the measure its size
 // hint uses; adjustSize() measures the text three times (the size hint and
-// both dimensions of the minimum size hint). Any other label lays its text out
-// in a document: adjustSize().
+// both dimensions of the minimum size hint). A caption is as large as the
+// words it places, and any other label lays its text out in a document:
+// adjustSize().
 void FitToText(QLabel* label) {
-  const bool plain = label->textFormat() == Qt::PlainText && !label->wordWrap() &&
+  const bool plain = dynamic_cast<orbilo::window::CaptionLabel*>(label) == nullptr &&
+                     label->textFormat() == Qt::PlainText && !label->wordWrap() &&
                      !(label->textInteractionFlags() &
                        (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) &&
                      label->focusPolicy() == Qt::NoFocus && label->frameWidth() == 0 &&

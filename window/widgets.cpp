@@ -241,4 +241,49 @@ void Bevel::paintEvent(QPaintEvent*) {
   painter.fillRect(0, height() - 1, width(), 1, palette().color(QPalette::Light));
 }
 
+CaptionLabel::CaptionLabel(std::span<const CaptionWord> words, QWidget* parent)
+    : QLabel(parent), words_(words) {}
+
+std::vector<CaptionLabel::Placed> CaptionLabel::PlacedWords() const {
+  const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.size() != static_cast<qsizetype>(words_.size())) return {};
+  const QFontMetricsF metrics(font());
+  std::vector<Placed> placed;
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    const QString& word = words[static_cast<qsizetype>(i)];
+    const qreal width = metrics.horizontalAdvance(word);
+    // Where the layout face draws the word, this face's advance equals the
+    // word's width there and the word starts at its own left edge exactly.
+    const qreal left = words_[i].left + (words_[i].width - width) / 2;
+    placed.push_back({word, left, width});
+  }
+  return placed;
+}
+
+QSize CaptionLabel::sizeHint() const {
+  const QSize text = QLabel::sizeHint();
+  const std::vector<Placed> placed = PlacedWords();
+  if (placed.empty()) return text;
+  return {qCeil(placed.back().left + placed.back().width), text.height()};
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event) {
+  const std::vector<Placed> placed = PlacedWords();
+  if (placed.empty()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 foregroundRole()));
+  painter.setFont(font());
+  const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
+  const QRect room = contentsRect();
+  for (const Placed& p : placed) {
+    painter.drawText(QRectF(p.left, room.top(), p.width, room.height()),
+                     static_cast<int>((Qt::AlignLeft | vertical).toInt()) | Qt::TextSingleLine,
+                     p.word);
+  }
+}
+
 }  // namespace orbilo::window

@@ -1,6 +1,7 @@
 // The kinds of control the window needs beyond Qt's own: a push button that
-// shows a pixel picture, an edit with a plain one-pixel border, a bevel, and
-// a result label whose text can be selected and copied.
+// shows a pixel picture, an edit with a plain one-pixel border, a bevel, a
+// result label whose text can be selected and copied, and a caption whose
+// words stand over their fields.
 #pragma once
 
 #include <QImage>
@@ -8,6 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+
+#include <span>
+#include <vector>
+
+#include "control_table.h"
 
 namespace orbilo::window {
 
@@ -85,6 +91,35 @@ class ResultLabel : public QLabel {
 
  private:
   void SelectWithKeyboard(bool on);
+};
+
+// A caption over a row of fields: one label, whose text (what screen readers
+// read) keeps the blanks that line its words up in the face the window was
+// laid out in, drawn word by word, each word centred where that face puts
+// the word's centre. In that face every word stands where its blanks put it;
+// in any other face, and at any scale, each stays over its field. It is as
+// large as the words it draws.
+class CaptionLabel : public QLabel {
+ public:
+  CaptionLabel(std::span<const CaptionWord> words, QWidget* parent);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+  // Each word of the text and the left edge where it is drawn, in pixels
+  // from the label's left; empty when the text's words are not the
+  // caption's (the label then draws its text as any label does).
+  struct Placed {
+    QString word;
+    qreal left, width;
+  };
+  std::vector<Placed> PlacedWords() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::span<const CaptionWord> words_;
 };
 
 // Shows the edit's own context menu at `globalPos` without the keys beside

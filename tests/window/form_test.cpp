@@ -21,6 +21,9 @@
 #include <QWindow>
 #include <QtTest/QtTest>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -411,6 +414,79 @@ class FormTest : public QObject {
         QVERIFY2(!a->geometry().intersects(b->geometry()),
                  qPrintable(a->objectName() + QStringLiteral(" lies on ") + b->objectName()));
       }
+    }
+  }
+
+  void captionWordsOverTheirFields() {
+    // Each word of the two captions, in whatever face the window has and at
+    // every scale (run also with QT_SCALE_FACTOR and under Wine at 96 to 192
+    // dpi), has its ink centred within 3 scaled pixels of where "MS Sans
+    // Serif" centres it in the window's layout: over its field. The centres,
+    // in window pixels, from that face's widths of the words and blanks.
+    const std::pair<const char*, std::array<double, 4>> captions[] = {
+        {"Label0", {69, 130.5, 167.5, 199}},   // Dec/Teken  Gr/Uur  Min   Sec
+        {"Label6", {61.5, 107, 149.5, 187}},  // Teken     Grd       Min     Sec
+    };
+    for (const auto& [name, centres] : captions) {
+      QLabel* label = Label(name);
+      const QImage image = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const qreal scale = image.devicePixelRatio();
+      const QRgb background = label->palette().color(QPalette::Window).rgb();
+      // Runs of columns with ink; a gap of 5 scaled pixels or more parts two
+      // words (the letters of a word stand closer).
+      std::vector<std::pair<int, int>> words;
+      int blank = 0;
+      for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y) ink = image.pixel(x, y) != background;
+        if (!ink) {
+          ++blank;
+          continue;
+        }
+        if (words.empty() || blank >= 5 * scale) words.push_back({x, x});
+        words.back().second = x;
+        blank = 0;
+      }
+      QCOMPARE(words.size(), centres.size());
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        const double centre = label->x() + (words[i].first + words[i].second + 1) / 2.0 / scale;
+        QVERIFY2(std::abs(centre - centres[i]) <= 3,
+                 qPrintable(QStringLiteral("%1, word %2: ink centred at %3, expected %4 (%5, scale %6)")
+                                .arg(QLatin1String(name))
+                                .arg(i + 1)
+                                .arg(centre)
+                                .arg(centres[i])
+                                .arg(QFontInfo(label->font()).family())
+                                .arg(scale)));
+      }
+    }
+    // The clear buttons' X is bold: its strokes, measured across each row of
+    // its red ink, are at least 2 scaled pixels wide.
+    for (const char* name : {"Wissen1", "Wissen2"}) {
+      const QImage image = Get(name)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const qreal scale = image.devicePixelRatio();
+      std::vector<int> runs;
+      for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x <= image.width(); ++x) {
+          const QColor c = x < image.width() ? QColor(image.pixel(x, y)) : QColor(Qt::white);
+          if (c.red() >= 160 && c.red() - std::max(c.green(), c.blue()) >= 120) {
+            ++run;
+          } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+          }
+        }
+      }
+      QVERIFY2(runs.size() >= 8, name);
+      std::sort(runs.begin(), runs.end());
+      const int median = runs[runs.size() / 2];
+      QVERIFY2(median >= 2 * scale,
+               qPrintable(QStringLiteral("%1: strokes %2 pixels wide at scale %3 (%4)")
+                              .arg(QLatin1String(name))
+                              .arg(median)
+                              .arg(scale)
+                              .arg(QFontInfo(Get(name)->font()).family())));
     }
   }
 
