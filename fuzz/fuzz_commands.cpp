@@ -15,6 +15,7 @@
 // "0" pre-fills), and which text, read in which order, must stop it.
 #include "fuzz_support.h"
 #include "orbilo/core.h"
+#include "orbilo/form.h"
 
 #include <array>
 #include <cmath>
@@ -37,23 +38,20 @@ using orbilo::fuzz::Fail;
 using orbilo::fuzz::Require;
 using Text = std::string TFormState::*;
 
-constexpr std::array<orbilo::Command, 8> kCommands = {
-    orbilo::Convert1Click, orbilo::Convert2Click, orbilo::Convert3Click, orbilo::Convert4Click,
-    orbilo::Convert5Click, orbilo::Teluit1Click,  orbilo::Wissen1Click,  orbilo::Wissen2Click};
+// The commands by number, in the order of the form's table; the model below
+// knows each by its number.
+using orbilo::form::kCommands;
 enum : int { kConvert1, kConvert2, kConvert3, kConvert4, kConvert5, kTeluit1, kWissen1, kWissen2 };
+static_assert(std::size(kCommands) == 8 && kCommands[kConvert1].name == "Convert1Click" &&
+              kCommands[kConvert5].name == "Convert5Click" &&
+              kCommands[kTeluit1].name == "Teluit1Click" &&
+              kCommands[kWissen2].name == "Wissen2Click");
 
-constexpr std::array<Text, 8> kInputs = {&TFormState::TDecTek, &TFormState::TUur,
-                                         &TFormState::TMin,    &TFormState::TSec,
-                                         &TFormState::ZTeken,  &TFormState::ZGraden,
-                                         &TFormState::ZMin,    &TFormState::ZSec};
-constexpr std::array<Text, 14> kTexts = {
-    &TFormState::TDecTek,  &TFormState::TUur,     &TFormState::TMin,      &TFormState::TSec,
-    &TFormState::ZTeken,   &TFormState::ZGraden,  &TFormState::ZMin,      &TFormState::ZSec,
-    &TFormState::BoogTijd, &TFormState::GraadDec, &TFormState::SterBeeld, &TFormState::Label8,
-    &TFormState::Label9,   &TFormState::Label10};
-constexpr std::array<std::string_view, 14> kTextNames = {
-    "TDecTek",  "TUur",     "TMin",      "TSec",   "ZTeken", "ZGraden", "ZMin",
-    "ZSec",     "BoogTijd", "GraadDec",  "SterBeeld", "Label8", "Label9", "Label10"};
+// Every text of the state, with its name; the first eight are the inputs.
+using orbilo::form::kTexts;
+constexpr std::size_t kInputCount = 8;
+static_assert(kTexts[kInputCount - 1].kind == orbilo::form::FieldKind::kInputB &&
+              kTexts[kInputCount].kind == orbilo::form::FieldKind::kResult);
 
 const std::string kDegree = "\u00B0";
 
@@ -70,7 +68,7 @@ struct Outcome {
 
 Outcome Run(int command, TFormState& st, const FormatSettings& fs) {
   try {
-    kCommands[static_cast<std::size_t>(command)](st, fs);
+    kCommands[static_cast<std::size_t>(command)].run(st, fs);
     return {};
   } catch (const orbilo::EConvertError& e) {
     return {Stop::kConvertError, e.Message()};
@@ -140,7 +138,7 @@ TFormState BeforeProcedure(int command, TFormState st) {
       break;
     case kTeluit1:
       st.Label7 = orbilo::clBlue;
-      for (const Text field : kInputs) prefill(st.*field);
+      for (std::size_t i = 0; i < kInputCount; ++i) prefill(st.*kTexts[i].member);
       break;
     case kWissen1:
       st.TSec = st.TMin = st.TUur = st.TDecTek = "0";
@@ -245,20 +243,20 @@ Expectation Expect(int command, const TFormState& in, const TFormState& p, std::
 
 std::string Describe(const TFormState& st) {
   std::string out;
-  for (std::size_t i = 0; i < kTexts.size(); ++i) {
-    out += std::string(kTextNames[i]) + "=\"" + st.*kTexts[i] + "\" ";
+  for (const orbilo::form::TextField& t : kTexts) {
+    out += std::string(t.name) + "=\"" + st.*t.member + "\" ";
   }
   return out;
 }
 
 void RequireSameExcept(const TFormState& got, const TFormState& expected,
                        const std::vector<Text>& free, std::string_view property) {
-  for (std::size_t i = 0; i < kTexts.size(); ++i) {
-    const Text field = kTexts[i];
+  for (const orbilo::form::TextField& t : kTexts) {
+    const Text field = t.member;
     bool isFree = false;
     for (const Text f : free) isFree = isFree || f == field;
     if (!isFree && got.*field != expected.*field) {
-      Fail(property, std::string(kTextNames[i]) + " is \"" + got.*field + "\", expected \"" +
+      Fail(property, std::string(t.name) + " is \"" + got.*field + "\", expected \"" +
                          expected.*field + "\"; state: " + Describe(got));
     }
   }
@@ -498,11 +496,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TFormState original;
   bool inputsUtf8 = true;
-  for (std::size_t i = 0; i < kInputs.size(); ++i) {
-    const std::size_t end = i + 1 < kInputs.size() ? rest.find('\n') : std::string_view::npos;
-    original.*kInputs[i] = std::string(rest.substr(0, end));
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    const std::size_t end = i + 1 < kInputCount ? rest.find('\n') : std::string_view::npos;
+    original.*kTexts[i].member = std::string(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    inputsUtf8 = inputsUtf8 && orbilo::fuzz::IsValidUtf8(original.*kInputs[i]);
+    inputsUtf8 = inputsUtf8 && orbilo::fuzz::IsValidUtf8(original.*kTexts[i].member);
   }
 
   if (previous >= 0) Run(previous, original, fs);  // the results of an earlier click
@@ -564,9 +562,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (inputsUtf8) {
-    for (std::size_t i = 0; i < kTexts.size(); ++i) {
-      Require(orbilo::fuzz::IsValidUtf8(st.*kTexts[i]), "a result is not valid UTF-8",
-              std::string(kTextNames[i]) + ": " + st.*kTexts[i]);
+    for (const orbilo::form::TextField& t : kTexts) {
+      Require(orbilo::fuzz::IsValidUtf8(st.*t.member), "a result is not valid UTF-8",
+              std::string(t.name) + ": " + st.*t.member);
     }
   }
   return 0;

@@ -4,8 +4,8 @@
 // reads every text and colour back, also after an error.
 //
 // Texts travel as UTF-8 bytes with their length (a pasted text may hold a
-// NUL). Fields are numbered in the order of kTexts, colours in the order of
-// kColours, commands in the order of kCommands; the page asks for the names.
+// NUL). Fields, colours and commands are numbered in the order of the form's
+// tables (orbilo/form.h); the page asks for the names.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
@@ -15,45 +15,14 @@
 #include <string_view>
 
 #include "orbilo/core.h"
+#include "orbilo/form.h"
 
 namespace {
 
 using orbilo::TFormState;
-
-struct TextField {
-  const char* name;
-  std::string TFormState::*text;
-};
-constexpr TextField kTexts[] = {
-    {"TDecTek", &TFormState::TDecTek},     {"TUur", &TFormState::TUur},
-    {"TMin", &TFormState::TMin},           {"TSec", &TFormState::TSec},
-    {"ZTeken", &TFormState::ZTeken},       {"ZGraden", &TFormState::ZGraden},
-    {"ZMin", &TFormState::ZMin},           {"ZSec", &TFormState::ZSec},
-    {"BoogTijd", &TFormState::BoogTijd},   {"GraadDec", &TFormState::GraadDec},
-    {"SterBeeld", &TFormState::SterBeeld}, {"Label8", &TFormState::Label8},
-    {"Label9", &TFormState::Label9},       {"Label10", &TFormState::Label10},
-};
-
-struct ColourField {
-  const char* name;
-  orbilo::TColor TFormState::*colour;
-};
-constexpr ColourField kColours[] = {
-    {"Label1", &TFormState::Label1}, {"Label2", &TFormState::Label2},
-    {"Label3", &TFormState::Label3}, {"Label4", &TFormState::Label4},
-    {"Label5", &TFormState::Label5}, {"Label7", &TFormState::Label7},
-};
-
-struct NamedCommand {
-  const char* name;
-  orbilo::Command command;
-};
-constexpr NamedCommand kCommands[] = {
-    {"Convert1Click", orbilo::Convert1Click}, {"Convert2Click", orbilo::Convert2Click},
-    {"Convert3Click", orbilo::Convert3Click}, {"Convert4Click", orbilo::Convert4Click},
-    {"Convert5Click", orbilo::Convert5Click}, {"Teluit1Click", orbilo::Teluit1Click},
-    {"Wissen1Click", orbilo::Wissen1Click},   {"Wissen2Click", orbilo::Wissen2Click},
-};
+using orbilo::form::kColours;
+using orbilo::form::kCommands;
+using orbilo::form::kTexts;
 
 constexpr int kTextCount = static_cast<int>(std::size(kTexts));
 constexpr int kColourCount = static_cast<int>(std::size(kColours));
@@ -87,13 +56,13 @@ extern "C" {
 // Names: the field, colour or command of number `i`; an empty text past the
 // last one.
 EMSCRIPTEN_KEEPALIVE const char* orbilo_text_name(int i) {
-  return i >= 0 && i < kTextCount ? kTexts[i].name : "";
+  return i >= 0 && i < kTextCount ? kTexts[i].name.data() : "";
 }
 EMSCRIPTEN_KEEPALIVE const char* orbilo_colour_name(int i) {
-  return i >= 0 && i < kColourCount ? kColours[i].name : "";
+  return i >= 0 && i < kColourCount ? kColours[i].name.data() : "";
 }
 EMSCRIPTEN_KEEPALIVE const char* orbilo_command_name(int i) {
-  return i >= 0 && i < kCommandCount ? kCommands[i].name : "";
+  return i >= 0 && i < kCommandCount ? kCommands[i].name.data() : "";
 }
 
 // The state: back to its start values; one text written; one text read (its
@@ -101,20 +70,20 @@ EMSCRIPTEN_KEEPALIVE const char* orbilo_command_name(int i) {
 // black, 2 blue).
 EMSCRIPTEN_KEEPALIVE void orbilo_reset() { state = TFormState{}; }
 EMSCRIPTEN_KEEPALIVE void orbilo_set_text(int i, const char* data, int length) {
-  if (i >= 0 && i < kTextCount) state.*kTexts[i].text = Bytes(data, length);
+  if (i >= 0 && i < kTextCount) state.*kTexts[i].member = Bytes(data, length);
 }
 EMSCRIPTEN_KEEPALIVE const char* orbilo_text(int i) {
-  return i >= 0 && i < kTextCount ? (state.*kTexts[i].text).data() : "";
+  return i >= 0 && i < kTextCount ? (state.*kTexts[i].member).data() : "";
 }
 EMSCRIPTEN_KEEPALIVE int orbilo_text_length(int i) {
-  return i >= 0 && i < kTextCount ? static_cast<int>((state.*kTexts[i].text).size()) : 0;
+  return i >= 0 && i < kTextCount ? static_cast<int>((state.*kTexts[i].member).size()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE int orbilo_colour(int i) {
-  return i >= 0 && i < kColourCount ? static_cast<int>(state.*kColours[i].colour) : 0;
+  return i >= 0 && i < kColourCount ? static_cast<int>(state.*kColours[i].member) : 0;
 }
 EMSCRIPTEN_KEEPALIVE void orbilo_set_colour(int i, int colour) {
   if (i >= 0 && i < kColourCount && colour >= orbilo::clWindowText && colour <= orbilo::clBlue)
-    state.*kColours[i].colour = static_cast<orbilo::TColor>(colour);
+    state.*kColours[i].member = static_cast<orbilo::TColor>(colour);
 }
 
 // The user's decimal separator, one character.
@@ -128,7 +97,7 @@ EMSCRIPTEN_KEEPALIVE void orbilo_set_separator(const char* data, int length) {
 EMSCRIPTEN_KEEPALIVE int orbilo_run(int i) {
   if (i < 0 || i >= kCommandCount) return 2;
   return Capture([&] {
-    kCommands[i].command(state, format);
+    kCommands[i].run(state, format);
     return std::string();
   });
 }

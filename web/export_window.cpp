@@ -22,16 +22,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
-#include <QPushButton>
 #include <QString>
 #include <QStringList>
-#include <QToolButton>
 #include <cstddef>
 #include <cstdio>
 
-#include "Graden.h"
 #include "accessible.h"
 #include "control_table.h"
+#include "controls.h"
 #include "pictures.h"
 
 using orbilo::window::ControlDescription;
@@ -81,14 +79,14 @@ QJsonObject Row(const ControlDescription& c) {
       {"width", c.width},
       {"height", c.height},
       {"text", Text(c.text)},
-      {"hand", c.hand},
-      {"blue", c.blue},
-      {"redBold", c.redBold},
-      {"digitsOnly", c.digitsOnly},
-      {"flat", c.flat},
-      {"clickFocus", c.clickFocus},
-      {"vCenter", c.vCenter},
-      {"result", c.result},
+      {"hand", c.Has(orbilo::window::kHand)},
+      {"blue", c.Has(orbilo::window::kBlue)},
+      {"redBold", c.Has(orbilo::window::kRedBold)},
+      {"digitsOnly", c.Has(orbilo::window::kDigitsOnly)},
+      {"flat", c.Has(orbilo::window::kFlat)},
+      {"clickFocus", c.Has(orbilo::window::kClickFocus)},
+      {"vCenter", c.Has(orbilo::window::kVCenter)},
+      {"result", c.Has(orbilo::window::kResult)},
       {"maxLength", c.maxLength},
       {"tab", c.tab},
       {"hint", Text(c.hint)},
@@ -131,24 +129,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The window as the program builds it, for what lies outside the table.
-  TForm1 form;
   QJsonObject keys;
-  for (QAbstractButton* button :
-       {static_cast<QAbstractButton*>(form.btVraag), static_cast<QAbstractButton*>(form.btExit),
-        static_cast<QAbstractButton*>(form.Wissen1), static_cast<QAbstractButton*>(form.Wissen2)}) {
-    if (!button->shortcut().isEmpty())
-      keys.insert(button->objectName(), button->shortcut().toString(QKeySequence::PortableText));
-  }
-  const QFont redBold = form.Wissen1->font();
+  for (const orbilo::window::Shortcut& s : orbilo::window::Shortcuts())
+    keys.insert(QLatin1String(s.button), s.key.toString(QKeySequence::PortableText));
 
   QJsonArray controls;
   for (const ControlDescription& c : orbilo::window::ControlTable()) {
-    if ((c.click != nullptr && QByteArray(c.click) == "?") ||
-        (c.keyPress != nullptr && QByteArray(c.keyPress) == "?")) {
-      std::fprintf(stderr, "%s: a handler without a name in the control table\n", c.name);
-      return 1;
-    }
     if (!c.words.empty() &&
         QString::fromUtf8(c.text).split(u' ', Qt::SkipEmptyParts).size() != qsizetype(c.words.size())) {
       std::fprintf(stderr, "%s: not one place per word of the caption\n", c.name);
@@ -158,14 +144,14 @@ int main(int argc, char** argv) {
   }
 
   const QJsonObject window{
-      {"title", form.windowTitle()},
-      {"width", form.width()},
-      {"height", form.height()},
-      {"fontPixelSize", WindowFont(1.0).pixelSize()},
-      {"redBoldPixelSize", redBold.pixelSize()},
-      {"redBoldBold", redBold.bold()},
-      {"applicationTitle", QString::fromUtf8(kApplicationTitle)},
-      {"information", TForm1::InformationText()},
+      {"title", QString::fromUtf8(orbilo::window::kWindowTitle)},
+      {"width", orbilo::window::kWindowWidth},
+      {"height", orbilo::window::kWindowHeight},
+      {"fontPixelSize", orbilo::window::WindowFont(1.0).pixelSize()},
+      {"redBoldPixelSize", orbilo::window::kRedBoldPixelSize},
+      {"redBoldBold", true},
+      {"applicationTitle", QString::fromUtf8(orbilo::window::kApplicationTitle)},
+      {"information", orbilo::window::InformationText()},
       {"keys", keys},
       {"ranLast", QString::fromUtf8(orbilo::window::kRanLast)},
       {"controls", controls},

@@ -1,6 +1,8 @@
 #include "Graden.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,14 +13,20 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <cstddef>
+#include <cstring>
 #include <exception>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "accessible.h"
 #include "colours.h"
 #include "pictures.h"
 #include "platform.h"
+#include "widgets.h"
 
-const char* const kApplicationTitle = "Orbilo vs 0.01";
 TForm1* Form1 = nullptr;
 
 // ---------------------------------------------------------------------------
@@ -43,20 +51,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Every control uses the window's font: set it for the whole application
   // first, so that no control builds the platform's default font on the way.
   // The window opens on the primary screen.
-  setFont(WindowFont(primaryScreen() != nullptr ? primaryScreen()->devicePixelRatio() : 1.0));
+  setFont(orbilo::window::WindowFont(primaryScreen() != nullptr ? primaryScreen()->devicePixelRatio()
+                                                                : 1.0));
   // What screen readers are told of the window and its results.
-  orbilo::window::InstallAccessibleFactory();
-}
-
-QFont WindowFont(qreal scale) {
-  // A pixel size, so that high-density scaling enlarges text and geometry
-  // alike. Where none of the families exists, the nearest sans-serif face of
-  // the same pixel height.
-  QFont font;
-  font.setFamilies(orbilo::platform::WindowFontFamilies(scale));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
+  orbilo::window::InstallAccessibleFactory(
+      [](const QObject* object) { return qobject_cast<const TForm1*>(object) != nullptr; });
 }
 
 void TApplication::SetTitle(const QString& title) { TitleStorage() = title; }
@@ -120,40 +119,52 @@ void ShowException(QWidget* owner, const QString& message) {
 
 namespace {
 
-using orbilo::TFormState;
+using orbilo::window::Bevel;
+using F = TForm1;
 
-// Which edit shows which input text, which label which result, and which
-// label which colour.
-struct InputField {
-  std::string TFormState::* text;
-  QLineEdit* TForm1::* edit;
-};
-constexpr InputField kInputs[] = {
-    {&TFormState::TDecTek, &TForm1::TDecTek}, {&TFormState::TUur, &TForm1::TUur},
-    {&TFormState::TMin, &TForm1::TMin},       {&TFormState::TSec, &TForm1::TSec},
-    {&TFormState::ZTeken, &TForm1::ZTeken},   {&TFormState::ZGraden, &TForm1::ZGraden},
-    {&TFormState::ZMin, &TForm1::ZMin},       {&TFormState::ZSec, &TForm1::ZSec},
-};
-
-struct ResultField {
-  std::string TFormState::* text;
-  QLabel* TForm1::* label;
-};
-constexpr ResultField kResults[] = {
-    {&TFormState::BoogTijd, &TForm1::BoogTijd}, {&TFormState::GraadDec, &TForm1::GraadDec},
-    {&TFormState::SterBeeld, &TForm1::SterBeeld}, {&TFormState::Label8, &TForm1::Label8},
-    {&TFormState::Label9, &TForm1::Label9},     {&TFormState::Label10, &TForm1::Label10},
+// The form's members, each bound to the control of the table with its name.
+using Member = std::variant<QLabel* F::*, QLineEdit* F::*, QPushButton* F::*, QToolButton* F::*,
+                            Bevel* F::*>;
+const std::pair<const char*, Member> kMembers[] = {
+    {"TUur", &F::TUur},         {"TMin", &F::TMin},         {"TSec", &F::TSec},
+    {"BoogTijd", &F::BoogTijd}, {"GraadDec", &F::GraadDec}, {"Label1", &F::Label1},
+    {"Label0", &F::Label0},     {"Wissen1", &F::Wissen1},   {"Label00", &F::Label00},
+    {"btExit", &F::btExit},     {"Label2", &F::Label2},     {"Label3", &F::Label3},
+    {"Label4", &F::Label4},     {"TDecTek", &F::TDecTek},   {"SterBeeld", &F::SterBeeld},
+    {"Bevel1", &F::Bevel1},     {"Convert1", &F::Convert1}, {"Convert2", &F::Convert2},
+    {"Convert3", &F::Convert3}, {"Convert4", &F::Convert4}, {"Convert5", &F::Convert5},
+    {"Label5", &F::Label5},     {"btVraag", &F::btVraag},   {"ZTeken", &F::ZTeken},
+    {"ZGraden", &F::ZGraden},   {"ZMin", &F::ZMin},         {"ZSec", &F::ZSec},
+    {"Bevel2", &F::Bevel2},     {"Label6", &F::Label6},     {"Wissen2", &F::Wissen2},
+    {"Teluit1", &F::Teluit1},   {"Label7", &F::Label7},     {"Label8", &F::Label8},
+    {"Label9", &F::Label9},     {"Label11", &F::Label11},   {"Label12", &F::Label12},
+    {"Label10", &F::Label10},
 };
 
-struct ColourField {
-  orbilo::TColor TFormState::* colour;
-  QLabel* TForm1::* label;
+// The handlers by the names the control table gives them.
+const std::pair<const char*, void (F::*)()> kClickHandlers[] = {
+    {"Convert1Click", &F::Convert1Click}, {"Convert2Click", &F::Convert2Click},
+    {"Convert3Click", &F::Convert3Click}, {"Convert4Click", &F::Convert4Click},
+    {"Convert5Click", &F::Convert5Click}, {"Teluit1Click", &F::Teluit1Click},
+    {"Wissen1Click", &F::Wissen1Click},   {"Wissen2Click", &F::Wissen2Click},
+    {"btExitClick", &F::btExitClick},     {"btVraagClick", &F::btVraagClick},
 };
-constexpr ColourField kColours[] = {
-    {&TFormState::Label1, &TForm1::Label1}, {&TFormState::Label2, &TForm1::Label2},
-    {&TFormState::Label3, &TForm1::Label3}, {&TFormState::Label4, &TForm1::Label4},
-    {&TFormState::Label5, &TForm1::Label5}, {&TFormState::Label7, &TForm1::Label7},
+const std::pair<const char*, void (F::*)(QObject*, char16_t&)> kKeyPressHandlers[] = {
+    {"TDecTekKeyPress", &F::TDecTekKeyPress},
+    {"TUurKeyPress", &F::TUurKeyPress},
+    {"TMinKeyPress", &F::TMinKeyPress},
+    {"TSecKeyPress", &F::TSecKeyPress},
 };
+
+// The handler named `name`; the program stops at once on a name that the
+// form does not have (a control table that does not fit the form).
+template <class Handler, std::size_t N>
+Handler Find(const std::pair<const char*, Handler> (&handlers)[N], const char* name) {
+  for (const auto& [handlerName, handler] : handlers) {
+    if (std::strcmp(handlerName, name) == 0) return handler;
+  }
+  qFatal("TForm1 has no handler %s", name);
+}
 
 // The characters a key press types, as a keyboard sends them: Backspace
 // U+0008, Return and Enter U+000D, Ctrl+letter its control code, and every
@@ -188,17 +199,17 @@ bool CommandChord(const QKeyEvent* event) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  setWindowTitle(QStringLiteral("Orbilo vs 2.0"));
+  setWindowTitle(QString::fromUtf8(orbilo::window::kWindowTitle));
   // Fixed size: a title bar with the system menu, minimise and close only,
   // and on Windows a single border without the resizing frame.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   ShowFontForScale();
-  setFixedSize(348, 369);
+  setFixedSize(orbilo::window::kWindowWidth, orbilo::window::kWindowHeight);
   setWindowIcon(orbilo::window::MainIcon());
   ReadFormatSettings();
-  BuildControls();
+  BindControls();
   SetShortcuts();
   ShowFixedColours();
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
@@ -213,7 +224,7 @@ TForm1::~TForm1() {
 // The window's font for the scale of the screen it is on; the message boxes,
 // which take the application's font, get the same.
 void TForm1::ShowFontForScale() {
-  const QFont font = WindowFont(devicePixelRatio());
+  const QFont font = orbilo::window::WindowFont(devicePixelRatio());
   if (font == QApplication::font() && font == this->font()) return;
   QApplication::setFont(font);
   setFont(font);
@@ -225,16 +236,71 @@ bool TForm1::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-QString TForm1::InformationText() {
-  return QStringLiteral(
-      "Orbilo vs 2.0\r\r"
-      "Rekenhulp voor astrologen\r\r"
-      "Tijd en boog, decimalen, tekens en posities\r\r"
-      "Gemaakt door het Orbilo-team\r\r" ORBILO_HOMEPAGE);
+QString TForm1::InformationText() { return orbilo::window::InformationText(); }
+
+// Makes the controls of the table, binds each to the member of its name and
+// its events to the handlers the table names, and takes the widgets that
+// show the state in the order of the form's tables.
+void TForm1::BindControls() {
+  controls_ = orbilo::window::BuildControls(this);
+  for (const auto& [name, member] : kMembers) {
+    QWidget* widget = controls_.value(QLatin1String(name));
+    const bool bound = std::visit(
+        [&](auto m) {
+          using Widget = std::remove_reference_t<decltype(*(this->*m))>;
+          this->*m = dynamic_cast<Widget*>(widget);
+          return this->*m != nullptr;
+        },
+        member);
+    if (!bound) qFatal("the control table has no %s of its kind", name);
+  }
+  for (const orbilo::window::ControlDescription& c : orbilo::window::ControlTable()) {
+    QWidget* widget = controls_.value(QLatin1String(c.name));
+    if (c.click != nullptr) {
+      connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
+              Find(kClickHandlers, c.click));
+    }
+    if (c.keyPress != nullptr) {
+      keyPress_.insert(widget, Find(kKeyPressHandlers, c.keyPress));
+      widget->installEventFilter(this);
+    }
+  }
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    const orbilo::form::TextField& f = orbilo::form::kTexts[i];
+    QWidget* widget = controls_.value(QString::fromUtf8(f.name.data(), qsizetype(f.name.size())));
+    const bool fits = f.kind == orbilo::form::FieldKind::kResult
+                          ? qobject_cast<QLabel*>(widget) != nullptr
+                          : qobject_cast<QLineEdit*>(widget) != nullptr;
+    if (!fits) qFatal("no control of its kind shows the field %s", f.name.data());
+    texts_[i] = widget;
+  }
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
+    const std::string_view name = orbilo::form::kColours[i].name;
+    colours_[i] = qobject_cast<QLabel*>(
+        controls_.value(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+    if (colours_[i] == nullptr) qFatal("no label shows the colour %s", name.data());
+  }
 }
 
+void TForm1::SetShortcuts() {
+  // The buttons that Tab passes by get a key each, named in their accessible
+  // description.
+  for (const orbilo::window::Shortcut& s : orbilo::window::Shortcuts()) {
+    auto* button = static_cast<QAbstractButton*>(controls_.value(QLatin1String(s.button)));
+    button->setShortcut(s.key);
+    button->setAccessibleDescription(QStringLiteral("Sneltoets ") +
+                                     s.key.toString(QKeySequence::NativeText));
+  }
+}
+
+void TForm1::ShowFixedColours() { orbilo::window::ShowFixedColours(controls_, palette()); }
+
 void TForm1::RunCommand(orbilo::Command command, QLabel* instruction) {
-  for (const InputField& f : kInputs) state_.*f.text = (this->*f.edit)->text().toStdString();
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    const orbilo::form::TextField& f = orbilo::form::kTexts[i];
+    if (f.kind != orbilo::form::FieldKind::kResult)
+      state_.*f.member = static_cast<QLineEdit*>(texts_[i])->text().toStdString();
+  }
   const orbilo::TFormState before = state_;
   ShowLastCommand(instruction);
   try {
@@ -252,8 +318,7 @@ void TForm1::RunCommand(orbilo::Command command, QLabel* instruction) {
 // a clear changes no colour. Screen readers are told it in words, as the
 // description of that command's instruction label; after a clear, of none.
 void TForm1::ShowLastCommand(QLabel* instruction) {
-  for (const ColourField& f : kColours) {
-    QLabel* label = this->*f.label;
+  for (QLabel* label : colours_) {
     const QString description =
         label == instruction ? QString::fromUtf8(orbilo::window::kRanLast) : QString();
     if (label->accessibleDescription() != description) label->setAccessibleDescription(description);
@@ -265,17 +330,19 @@ void TForm1::ShowLastCommand(QLabel* instruction) {
 // pasted (even a broken surrogate pair that UTF-8 cannot carry), its caret and
 // its selection.
 void TForm1::ShowState(const orbilo::TFormState& before) {
-  for (const InputField& f : kInputs) {
-    if (state_.*f.text != before.*f.text) (this->*f.edit)->setText(FromUtf8(state_.*f.text));
-  }
-  for (const ResultField& f : kResults) {
-    if (state_.*f.text != before.*f.text) {
-      QLabel* label = this->*f.label;
-      const QString shown = label->text();
-      label->setText(FromUtf8(state_.*f.text));
-      label->adjustSize();  // grows to the right from its fixed left edge
-      orbilo::window::AnnounceTextChange(label, shown);
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    const orbilo::form::TextField& f = orbilo::form::kTexts[i];
+    if (state_.*f.member == before.*f.member) continue;
+    const QString text = FromUtf8(state_.*f.member);
+    if (f.kind != orbilo::form::FieldKind::kResult) {
+      static_cast<QLineEdit*>(texts_[i])->setText(text);
+      continue;
     }
+    auto* label = static_cast<QLabel*>(texts_[i]);
+    const QString shown = label->text();
+    label->setText(text);
+    label->adjustSize();  // grows to the right from its fixed left edge
+    orbilo::window::AnnounceTextChange(label, shown);
   }
   ShowColours(&before);
 }
@@ -283,12 +350,13 @@ void TForm1::ShowState(const orbilo::TFormState& before) {
 // The colours of the instruction labels; all of them without `before`, as
 // after a change of the colour scheme.
 void TForm1::ShowColours(const orbilo::TFormState* before) {
-  for (const ColourField& f : kColours) {
-    if (before != nullptr && state_.*f.colour == before->*f.colour) continue;
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
+    const orbilo::TColor orbilo::TFormState::* member = orbilo::form::kColours[i].member;
+    if (before != nullptr && state_.*member == before->*member) continue;
     QColor colour = palette().color(QPalette::WindowText);
-    if (state_.*f.colour == orbilo::clBlack) colour = QColor(0, 0, 0);
-    if (state_.*f.colour == orbilo::clBlue) colour = QColor(0, 0, 255);
-    orbilo::window::ShowTextColour(this->*f.label, palette(), QPalette::WindowText, colour);
+    if (state_.*member == orbilo::clBlack) colour = QColor(0, 0, 0);
+    if (state_.*member == orbilo::clBlue) colour = QColor(0, 0, 255);
+    orbilo::window::ShowTextColour(colours_[i], palette(), QPalette::WindowText, colour);
   }
 }
 
@@ -310,8 +378,7 @@ void TForm1::TUurKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(
 void TForm1::TMinKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(key); }
 void TForm1::TSecKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(key); }
 
-bool TForm1::FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char16_t&),
-                       QEvent* event) {
+bool TForm1::FilterKey(QLineEdit* edit, KeyPress keyPress, QEvent* event) {
   const auto filter = [&](const QString& typed) {
     QString kept;
     for (QChar c : typed) {
@@ -344,6 +411,20 @@ bool TForm1::FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char1
       input->setCommitString(kept, input->replacementStart(), input->replacementLength());
   }
   return false;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const KeyPress keyPress = keyPress_.value(watched);
+  if (keyPress == nullptr) return QWidget::eventFilter(watched, event);
+  auto* edit = static_cast<QLineEdit*>(watched);
+  // The key filter drops every Ctrl+letter here: the context menu does not
+  // name keys that do nothing.
+  if (event->type() == QEvent::ContextMenu) {
+    orbilo::window::ShowContextMenuWithoutKeys(edit,
+                                               static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+  }
+  return FilterKey(edit, keyPress, event);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -6,11 +6,19 @@
 #pragma once
 
 #include "orbilo/core.h"
+#include "orbilo/form.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QWidget>
+
+#include <array>
+#include <iterator>
+
+#include "control_table.h"
+#include "controls.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,13 +41,8 @@ class TApplication : public QApplication {
   static QString Title();
 };
 
-// The window's font on a display of `scale` device pixels per pixel: a
-// sans-serif face 11 pixels high, of the family that draws best at that scale
-// (platform::WindowFontFamilies).
-QFont WindowFont(qreal scale);
-
 // "Orbilo vs 0.01", the application title.
-extern const char* const kApplicationTitle;
+using orbilo::window::kApplicationTitle;
 
 // The modal boxes of the program, titled with the application title. The
 // message of an error gets a full stop when its last character's code lies
@@ -54,7 +57,7 @@ class TForm1 : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The 37 controls; each one's objectName is its member name.
+  // The 37 controls of the control table, each bound by its name.
   QLineEdit* TUur{};
   QLineEdit* TMin{};
   QLineEdit* TSec{};
@@ -122,8 +125,10 @@ class TForm1 : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  using KeyPress = void (TForm1::*)(QObject*, char16_t&);
+
   void ShowFontForScale();
-  void BuildControls();
+  void BindControls();
   void SetShortcuts();
   void RunCommand(orbilo::Command command, QLabel* instruction);
   void ShowLastCommand(QLabel* instruction);
@@ -131,10 +136,18 @@ class TForm1 : public QWidget {
   void ShowColours(const orbilo::TFormState* before);
   void ShowFixedColours();
   void ReadFormatSettings();
-  bool FilterKey(QLineEdit* edit, void (TForm1::*keyPress)(QObject*, char16_t&), QEvent* event);
+  bool FilterKey(QLineEdit* edit, KeyPress keyPress, QEvent* event);
 
   orbilo::TFormState state_;
   orbilo::FormatSettings format_;
+  orbilo::window::Controls controls_;
+  // The widgets that show the state, in the order of the form's tables:
+  // the edits of the inputs and the labels of the results, and the
+  // instruction labels.
+  std::array<QWidget*, std::size(orbilo::form::kTexts)> texts_{};
+  std::array<QLabel*, std::size(orbilo::form::kColours)> colours_{};
+  // The edits of input A and their key-press handlers.
+  QHash<const QObject*, KeyPress> keyPress_;
 };
 
 // The main window, created at start-up.

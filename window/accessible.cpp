@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "Graden.h"
 
 namespace {
 
@@ -133,10 +132,17 @@ class FormLabelAccessible : public QAccessibleWidget, public QAccessibleTextInte
   }
 };
 
+// Whether an object is the window (InstallAccessibleFactory).
+bool (*isWindow)(const QObject*) = nullptr;
+
+bool OnTheWindow(const QWidget* widget) {
+  return widget != nullptr && widget->parentWidget() != nullptr && isWindow(widget->parentWidget());
+}
+
 // A label of the window whose text can be selected: a result.
 bool IsResult(const QObject* object) {
   const auto* label = qobject_cast<const QLabel*>(object);
-  return label != nullptr && qobject_cast<const TForm1*>(label->parentWidget()) != nullptr &&
+  return label != nullptr && OnTheWindow(label) &&
          (label->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
@@ -156,12 +162,13 @@ void UpdateHandler(QAccessibleEvent* event) {
 }
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
-  if (className == QLatin1StringView("TForm1") && object->isWidgetType())
+  if (!object->isWidgetType()) return nullptr;
+  // Asked first with the object's own class, then with each base class.
+  if (className == QLatin1StringView(object->metaObject()->className()) && isWindow(object))
     return new FormAccessible(static_cast<QWidget*>(object));
   if (className == QLatin1StringView("QLabel")) {
     auto* label = static_cast<QLabel*>(object);
-    if (qobject_cast<TForm1*>(label->parentWidget()) != nullptr)
-      return new FormLabelAccessible(label);
+    if (OnTheWindow(label)) return new FormLabelAccessible(label);
   }
   return nullptr;
 }
@@ -170,7 +177,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 namespace orbilo::window {
 
-void InstallAccessibleFactory() {
+void InstallAccessibleFactory(bool (*isTheWindow)(const QObject*)) {
+  isWindow = isTheWindow;
   QAccessible::installFactory(Factory);
   QAccessible::installUpdateHandler(UpdateHandler);
 }

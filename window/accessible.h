@@ -1,18 +1,20 @@
-// What screen readers are told of TForm1 beyond what Qt's own widgets tell:
+// What screen readers are told of the window beyond what Qt's own widgets tell:
 // the window itself is a frame (a top-level QWidget is otherwise a plain
 // pane), and a label whose text can be selected offers that text through the
 // text interface, so that it can be read word by word and copied.
 #pragma once
 
 class QLabel;
+class QObject;
 class QString;
 
 namespace orbilo::window {
 
-// Installs the factory of these accessible objects. Call it after the
+// Installs the factory of these accessible objects for the window that
+// `isTheWindow` recognises, and for the labels on it. Call it after the
 // application object is made (the factory installed last is asked first, so
 // it must come after Qt's own) and before the window is.
-void InstallAccessibleFactory();
+void InstallAccessibleFactory(bool (*isTheWindow)(const QObject*));
 
 // Tells screen readers once that the text of a result label changed from
 // `before` to what it shows now: the old text removed, the new one inserted.

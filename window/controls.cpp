@@ -1,6 +1,9 @@
-// The 37 controls of TForm1 as one table, and the one builder that walks it.
-#include <QContextMenuEvent>
-#include <QKeySequence>
+// The 37 controls of the window as one table, and the one builder that walks
+// it.
+#include "controls.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,19 +14,21 @@
 #include <cstddef>
 #include <span>
 #include <utility>
-#include <variant>
 #include <vector>
 
-#include "Graden.h"
 #include "colours.h"
 #include "control_table.h"
 #include "pictures.h"
+#include "platform.h"
 #include "widgets.h"
 
-using orbilo::window::Bevel;
-using orbilo::window::Picture;
+namespace orbilo::window {
 
 namespace {
+
+constexpr ControlKind kLabel = ControlKind::Label, kEdit = ControlKind::Edit,
+                      kBitButton = ControlKind::BitButton, kSpeedButton = ControlKind::SpeedButton,
+                      kBevel = ControlKind::Bevel;
 
 // Refuses every character but the digits 0 to 9, typed or pasted.
 class DigitsValidator : public QValidator {
@@ -36,189 +41,163 @@ class DigitsValidator : public QValidator {
   }
 };
 
-// In the order of orbilo::window::ControlKind.
-using Member = std::variant<QLabel* TForm1::*, QLineEdit* TForm1::*, QPushButton* TForm1::*,
-                            QToolButton* TForm1::*, Bevel* TForm1::*>;
-
-enum Setting : unsigned {
-  kNone = 0,
-  kHand = 1u << 0,        // a pointing hand over the control
-  kBlue = 1u << 1,        // font colour pure blue
-  kRedBold = 1u << 2,     // 13-pixel bold, pure red
-  kDigitsOnly = 1u << 3,  // the edit refuses non-digits
-  kFlat = 1u << 4,        // plain one-pixel border, fixed height
-  kClickFocus = 1u << 5,  // takes the focus on a click, never from Tab
-  kVCenter = 1u << 6,     // text centred vertically
-  kResult = 1u << 7,      // a result: its text can be selected and copied
-};
-
-struct Control {
-  Member member;
-  const char* name;
-  int left, top, width, height;
-  const char* text;
-  unsigned settings;
-  int maxLength;  // edits: characters that can be typed or pasted
-  int tab;        // place in the keyboard order; -1 for none
-  const char* hint;
-  // Edits and buttons: the accessible name; result labels: the accessible
-  // description (their name stays their text).
-  const char* accessible;
-  Picture picture;
-  void (TForm1::*click)() = nullptr;
-  void (TForm1::*keyPress)(QObject*, char16_t&) = nullptr;
-  std::span<const orbilo::window::CaptionWord> words = {};
-};
-
-using F = TForm1;
 // "Dec/Teken  Gr/Uur  Min   Sec" and "Teken     Grd       Min     Sec".
-constexpr orbilo::window::CaptionWord kInputACaption[] = {{0, 70}, {76, 41}, {123, 21}, {153, 24}};
-constexpr orbilo::window::CaptionWord kInputBCaption[] = {{0, 39}, {54, 22}, {97, 21}, {133, 24}};
+constexpr CaptionWord kInputACaption[] = {{0, 70}, {76, 41}, {123, 21}, {153, 24}};
+constexpr CaptionWord kInputBCaption[] = {{0, 39}, {54, 22}, {97, 21}, {133, 24}};
 constexpr Picture W = Picture::Wheel;
 
 // From the top of the window to the bottom, group by group.
-const Control kControls[] = {
+constexpr ControlDescription kControls[] = {
     // Input A
-    {&F::Label11, "Label11", 8, 3, 49, 16, "Invoer A", kBlue, 0, -1, nullptr, nullptr, W},
-    {&F::Wissen1, "Wissen1", 22, 32, 17, 17, "X", kRedBold | kHand, 0, -1, "Wissen",
-     "Invoer A wissen", W, &F::Wissen1Click},
-    {&F::TDecTek, "TDecTek", 52, 29, 25, 24, "", kNone, 2, 0, "Heel Getal of Tekennummer",
-     "Invoer A, Dec/Teken", W, nullptr, &F::TDecTekKeyPress},
-    {&F::TUur, "TUur", 115, 29, 30, 24, "", kNone, 3, 1, nullptr, "Invoer A, Gr/Uur", W,
-     nullptr, &F::TUurKeyPress},
-    {&F::TMin, "TMin", 154, 29, 25, 24, "", kNone, 2, 2, nullptr, "Invoer A, Min", W, nullptr,
-     &F::TMinKeyPress},
-    {&F::TSec, "TSec", 185, 29, 25, 24, "", kNone, 2, 3, nullptr, "Invoer A, Sec", W, nullptr,
-     &F::TSecKeyPress},
-    {&F::Label0, "Label0", 34, 56, 177, 16, "Dec/Teken  Gr/Uur  Min   Sec", kNone, 0, -1, nullptr,
+    {"Label11", kLabel, 8, 3, 49, 16, "Invoer A", kBlue, 0, -1, nullptr, nullptr, W},
+    {"Wissen1", kSpeedButton, 22, 32, 17, 17, "X", kRedBold | kHand, 0, -1, "Wissen",
+     "Invoer A wissen", W, "Wissen1Click"},
+    {"TDecTek", kEdit, 52, 29, 25, 24, "", kNone, 2, 0, "Heel Getal of Tekennummer",
+     "Invoer A, Dec/Teken", W, nullptr, "TDecTekKeyPress"},
+    {"TUur", kEdit, 115, 29, 30, 24, "", kNone, 3, 1, nullptr, "Invoer A, Gr/Uur", W,
+     nullptr, "TUurKeyPress"},
+    {"TMin", kEdit, 154, 29, 25, 24, "", kNone, 2, 2, nullptr, "Invoer A, Min", W, nullptr,
+     "TMinKeyPress"},
+    {"TSec", kEdit, 185, 29, 25, 24, "", kNone, 2, 3, nullptr, "Invoer A, Sec", W, nullptr,
+     "TSecKeyPress"},
+    {"Label0", kLabel, 34, 56, 177, 16, "Dec/Teken  Gr/Uur  Min   Sec", kNone, 0, -1, nullptr,
      nullptr, W, nullptr, nullptr, kInputACaption},
     // Results of A
-    {&F::SterBeeld, "SterBeeld", 234, 14, 78, 16, "Sterrenbeeld", kResult, 0, -1, nullptr,
+    {"SterBeeld", kLabel, 234, 14, 78, 16, "Sterrenbeeld", kResult, 0, -1, nullptr,
      "Resultaat A: sterrenbeeld", W},
-    {&F::BoogTijd, "BoogTijd", 234, 34, 74, 16, "Tijd/Graden", kVCenter | kResult, 0, -1, nullptr,
+    {"BoogTijd", kLabel, 234, 34, 74, 16, "Tijd/Graden", kVCenter | kResult, 0, -1, nullptr,
      "Resultaat A: tijd of graden", W},
-    {&F::Label00, "Label00", 234, 52, 28, 16, "Dec:", kNone, 0, -1, nullptr, nullptr, W},
-    {&F::GraadDec, "GraadDec", 268, 52, 3, 16, "", kResult, 0, -1, nullptr,
+    {"Label00", kLabel, 234, 52, 28, 16, "Dec:", kNone, 0, -1, nullptr, nullptr, W},
+    {"GraadDec", kLabel, 268, 52, 3, 16, "", kResult, 0, -1, nullptr,
      "Resultaat A: decimaal", W},
-    {&F::Bevel1, "Bevel1", 11, 77, 325, 4, nullptr, kNone, 0, -1, nullptr, nullptr, W},
+    {"Bevel1", kBevel, 11, 77, 325, 4, nullptr, kNone, 0, -1, nullptr, nullptr, W},
     // Commands on A
-    {&F::Convert1, "Convert1", 62, 89, 22, 22, nullptr, kHand, 0, 4, "Doe het",
-     "Tijd naar BoogGraden", W, &F::Convert1Click},
-    {&F::Label1, "Label1", 91, 95, 134, 16, "Tijd naar BoogGraden", kVCenter, 0, -1, nullptr,
+    {"Convert1", kBitButton, 62, 89, 22, 22, nullptr, kHand, 0, 4, "Doe het",
+     "Tijd naar BoogGraden", W, "Convert1Click"},
+    {"Label1", kLabel, 91, 95, 134, 16, "Tijd naar BoogGraden", kVCenter, 0, -1, nullptr,
      nullptr, W},
-    {&F::Convert2, "Convert2", 62, 116, 22, 22, nullptr, kHand, 0, 5, nullptr,
-     "BoogGraden naar Tijd", W, &F::Convert2Click},
-    {&F::Label2, "Label2", 91, 120, 134, 16, "BoogGraden naar Tijd", kNone, 0, -1, nullptr,
+    {"Convert2", kBitButton, 62, 116, 22, 22, nullptr, kHand, 0, 5, nullptr,
+     "BoogGraden naar Tijd", W, "Convert2Click"},
+    {"Label2", kLabel, 91, 120, 134, 16, "BoogGraden naar Tijd", kNone, 0, -1, nullptr,
      nullptr, W},
-    {&F::Convert3, "Convert3", 62, 141, 22, 22, nullptr, kHand, 0, 6, nullptr,
-     "Tijd of Graden als Decimaal", W, &F::Convert3Click},
-    {&F::Label3, "Label3", 91, 146, 167, 16, "Tijd of Graden als Decimaal", kNone, 0, -1,
+    {"Convert3", kBitButton, 62, 141, 22, 22, nullptr, kHand, 0, 6, nullptr,
+     "Tijd of Graden als Decimaal", W, "Convert3Click"},
+    {"Label3", kLabel, 91, 146, 167, 16, "Tijd of Graden als Decimaal", kNone, 0, -1,
      nullptr, nullptr, W},
-    {&F::Convert4, "Convert4", 62, 167, 22, 22, nullptr, kHand, 0, 7, nullptr,
-     "Decimaal naar  Min/Sec", W, &F::Convert4Click},
-    {&F::Label4, "Label4", 91, 172, 145, 16, "Decimaal naar  Min/Sec", kNone, 0, -1, nullptr,
+    {"Convert4", kBitButton, 62, 167, 22, 22, nullptr, kHand, 0, 7, nullptr,
+     "Decimaal naar  Min/Sec", W, "Convert4Click"},
+    {"Label4", kLabel, 91, 172, 145, 16, "Decimaal naar  Min/Sec", kNone, 0, -1, nullptr,
      nullptr, W},
-    {&F::Convert5, "Convert5", 62, 194, 22, 22, nullptr, kHand, 0, 8, nullptr,
-     "Teken e/o Graden als Positie", W, &F::Convert5Click},
-    {&F::Label5, "Label5", 91, 198, 177, 16, "Teken e/o Graden als Positie", kNone, 0, -1,
+    {"Convert5", kBitButton, 62, 194, 22, 22, nullptr, kHand, 0, 8, nullptr,
+     "Teken e/o Graden als Positie", W, "Convert5Click"},
+    {"Label5", kLabel, 91, 198, 177, 16, "Teken e/o Graden als Positie", kNone, 0, -1,
      nullptr, nullptr, W},
-    {&F::Bevel2, "Bevel2", 11, 229, 325, 4, nullptr, kNone, 0, -1, nullptr, nullptr, W},
+    {"Bevel2", kBevel, 11, 229, 325, 4, nullptr, kNone, 0, -1, nullptr, nullptr, W},
     // Input B
-    {&F::Label12, "Label12", 8, 240, 135, 16, "Invoer B optelllen bij A ", kBlue, 0, -1,
+    {"Label12", kLabel, 8, 240, 135, 16, "Invoer B optelllen bij A ", kBlue, 0, -1,
      nullptr, nullptr, W},
-    {&F::Wissen2, "Wissen2", 22, 266, 17, 17, "X", kRedBold | kHand, 0, -1, nullptr,
-     "Invoer B wissen", W, &F::Wissen2Click},
-    {&F::ZTeken, "ZTeken", 52, 263, 25, 24, "", kDigitsOnly | kFlat, 2, 11, nullptr,
+    {"Wissen2", kSpeedButton, 22, 266, 17, 17, "X", kRedBold | kHand, 0, -1, nullptr,
+     "Invoer B wissen", W, "Wissen2Click"},
+    {"ZTeken", kEdit, 52, 263, 25, 24, "", kDigitsOnly | kFlat, 2, 11, nullptr,
      "Invoer B, Teken", W},
-    {&F::ZGraden, "ZGraden", 95, 263, 30, 24, "", kDigitsOnly | kFlat, 3, 12, nullptr,
+    {"ZGraden", kEdit, 95, 263, 30, 24, "", kDigitsOnly | kFlat, 3, 12, nullptr,
      "Invoer B, Grd", W},
-    {&F::ZMin, "ZMin", 138, 263, 25, 24, "", kDigitsOnly | kFlat, 2, 13, nullptr,
+    {"ZMin", kEdit, 138, 263, 25, 24, "", kDigitsOnly | kFlat, 2, 13, nullptr,
      "Invoer B, Min", W},
-    {&F::ZSec, "ZSec", 176, 263, 25, 24, "", kDigitsOnly | kFlat, 2, 14, nullptr,
+    {"ZSec", kEdit, 176, 263, 25, 24, "", kDigitsOnly | kFlat, 2, 14, nullptr,
      "Invoer B, Sec", W},
-    {&F::Label6, "Label6", 42, 290, 157, 16, "Teken     Grd       Min     Sec", kNone, 0, -1,
+    {"Label6", kLabel, 42, 290, 157, 16, "Teken     Grd       Min     Sec", kNone, 0, -1,
      nullptr, nullptr, W, nullptr, nullptr, kInputBCaption},
     // Results of B
-    {&F::Label8, "Label8", 220, 255, 78, 16, "Sterrenbeeld", kResult, 0, -1, nullptr,
+    {"Label8", kLabel, 220, 255, 78, 16, "Sterrenbeeld", kResult, 0, -1, nullptr,
      "Resultaat B: sterrenbeeld", W},
-    {&F::Label9, "Label9", 220, 272, 45, 16, "Graden", kResult, 0, -1, nullptr,
+    {"Label9", kLabel, 220, 272, 45, 16, "Graden", kResult, 0, -1, nullptr,
      "Resultaat B: graden binnen het teken", W},
-    {&F::Label10, "Label10", 220, 290, 64, 16, "Grd.Totaal", kResult, 0, -1, nullptr,
+    {"Label10", kLabel, 220, 290, 64, 16, "Grd.Totaal", kResult, 0, -1, nullptr,
      "Resultaat B: graden totaal", W},
     // Add B to A
-    {&F::Teluit1, "Teluit1", 79, 317, 22, 22, nullptr, kNone, 0, 15, nullptr,
-     "Als graden optellen", W, &F::Teluit1Click},
-    {&F::Label7, "Label7", 108, 319, 116, 16, "Als graden optellen", kNone, 0, -1, nullptr,
+    {"Teluit1", kBitButton, 79, 317, 22, 22, nullptr, kNone, 0, 15, nullptr,
+     "Als graden optellen", W, "Teluit1Click"},
+    {"Label7", kLabel, 108, 319, 116, 16, "Als graden optellen", kNone, 0, -1, nullptr,
      nullptr, W},
     // Window buttons
-    {&F::btExit, "btExit", 8, 336, 24, 24, nullptr, kHand | kClickFocus, 0, 9, "Stoppen",
-     "Stoppen", Picture::Exit, &F::btExitClick},
-    {&F::btVraag, "btVraag", 315, 336, 24, 24, nullptr, kHand | kClickFocus, 0, 10, "InFo",
-     "InFo", Picture::Question, &F::btVraagClick},
+    {"btExit", kBitButton, 8, 336, 24, 24, nullptr, kHand | kClickFocus, 0, 9, "Stoppen",
+     "Stoppen", Picture::Exit, "btExitClick"},
+    {"btVraag", kBitButton, 315, 336, 24, 24, nullptr, kHand | kClickFocus, 0, 10, "InFo",
+     "InFo", Picture::Question, "btVraagClick"},
 };
 
 // Settings every kind of control shares.
-void Common(QWidget* widget, const Control& c) {
+void Common(QWidget* widget, const ControlDescription& c) {
   widget->setObjectName(QLatin1String(c.name));
-  if (c.settings & kHand) widget->setCursor(Qt::PointingHandCursor);
+  if (c.Has(kHand)) widget->setCursor(Qt::PointingHandCursor);
   if (c.hint != nullptr) widget->setToolTip(QString::fromUtf8(c.hint));
 }
 
-QWidget* Make(TForm1* form, const Control& c, QLabel* TForm1::* member) {
+QWidget* MakeLabel(QWidget* form, const ControlDescription& c) {
   // A result can be selected and copied, with the mouse, the keyboard after a
   // click into it, and its context menu.
-  QLabel* label = (c.settings & kResult) ? new orbilo::window::ResultLabel(form)
-                  : !c.words.empty()      ? new orbilo::window::CaptionLabel(c.words, form)
-                                          : new QLabel(form);
+  QLabel* label = c.Has(kResult)    ? new ResultLabel(form)
+                  : !c.words.empty() ? new CaptionLabel(c.words, form)
+                                     : new QLabel(form);
   label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromUtf8(c.text));
   label->move(c.left, c.top);
-  if (c.settings & kVCenter) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  if (c.Has(kVCenter)) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   if (c.accessible != nullptr) label->setAccessibleDescription(QString::fromUtf8(c.accessible));
-  form->*member = label;
   return label;
 }
 
-QWidget* Make(TForm1* form, const Control& c, QLineEdit* TForm1::* member) {
-  QLineEdit* edit =
-      (c.settings & kFlat) ? new orbilo::window::FlatEdit(form) : new QLineEdit(form);
+QWidget* MakeEdit(QWidget* form, const ControlDescription& c) {
+  QLineEdit* edit = c.Has(kFlat) ? new FlatEdit(form) : new QLineEdit(form);
   edit->setMaxLength(c.maxLength);
-  if (c.settings & kDigitsOnly) edit->setValidator(new DigitsValidator(edit));
-  if (c.keyPress != nullptr) edit->installEventFilter(form);
+  if (c.Has(kDigitsOnly)) edit->setValidator(new DigitsValidator(edit));
   edit->setAccessibleName(QString::fromUtf8(c.accessible));
-  form->*member = edit;
   return edit;
 }
 
-QWidget* Make(TForm1* form, const Control& c, QPushButton* TForm1::* member) {
+QWidget* MakeBitButton(QWidget* form, const ControlDescription& c) {
   // The exit and question pictures carry their meaning in black, purple,
   // dark red and dark cyan, which a dark scheme would swallow; the wheel's
   // bright disc stands out on any face and keeps its colours.
-  auto* button = new orbilo::window::BitButton(orbilo::window::ButtonPicture(c.picture),
-                                               c.picture != Picture::Wheel, form);
+  auto* button = new BitButton(ButtonPicture(c.picture), c.picture != Picture::Wheel, form);
   // Space and Enter click a focused button; Enter in an edit clicks nothing.
   button->setAutoDefault(true);
-  button->setFocusPolicy((c.settings & kClickFocus) ? Qt::ClickFocus : Qt::StrongFocus);
+  button->setFocusPolicy(c.Has(kClickFocus) ? Qt::ClickFocus : Qt::StrongFocus);
   button->setAccessibleName(QString::fromUtf8(c.accessible));
-  form->*member = button;
   return button;
 }
 
-QWidget* Make(TForm1* form, const Control& c, QToolButton* TForm1::* member) {
+QWidget* MakeSpeedButton(QWidget* form, const ControlDescription& c) {
   auto* button = new QToolButton(form);
   button->setText(QString::fromUtf8(c.text));
   button->setFocusPolicy(Qt::NoFocus);  // a click leaves the focus where it was
-  if (c.settings & kRedBold) {
+  if (c.Has(kRedBold)) {
     // Size and weight only: the family follows the window's, which depends on
     // the scale of the screen.
     QFont font;
-    font.setPixelSize(13);
+    font.setPixelSize(kRedBoldPixelSize);
     font.setBold(true);
     button->setFont(font);
   }
   button->setAccessibleName(QString::fromUtf8(c.accessible));
-  form->*member = button;
   return button;
+}
+
+QWidget* Make(QWidget* form, const ControlDescription& c) {
+  switch (c.kind) {
+    case ControlKind::Label:
+      return MakeLabel(form, c);
+    case ControlKind::Edit:
+      return MakeEdit(form, c);
+    case ControlKind::BitButton:
+      return MakeBitButton(form, c);
+    case ControlKind::SpeedButton:
+      return MakeSpeedButton(form, c);
+    case ControlKind::Bevel:
+      break;
+  }
+  return new Bevel(form);
 }
 
 // Sizes a label to its text, as adjustSize() does. A label of plain text on
@@ -251,117 +230,74 @@ void FitToText(QLabel* label) {
       label->fontMetrics().boundingRect(0, 0, 2000, 2000, flags, label->text()).size());
 }
 
-QWidget* Make(TForm1* form, const Control&, Bevel* TForm1::* member) {
-  auto* bevel = new Bevel(form);
-  form->*member = bevel;
-  return bevel;
-}
-
-// The handlers by name, for the description of the table.
-constexpr std::pair<void (TForm1::*)(), const char*> kClickHandlers[] = {
-    {&F::Convert1Click, "Convert1Click"}, {&F::Convert2Click, "Convert2Click"},
-    {&F::Convert3Click, "Convert3Click"}, {&F::Convert4Click, "Convert4Click"},
-    {&F::Convert5Click, "Convert5Click"}, {&F::Teluit1Click, "Teluit1Click"},
-    {&F::Wissen1Click, "Wissen1Click"},   {&F::Wissen2Click, "Wissen2Click"},
-    {&F::btExitClick, "btExitClick"},     {&F::btVraagClick, "btVraagClick"},
-};
-constexpr std::pair<void (TForm1::*)(QObject*, char16_t&), const char*> kKeyPressHandlers[] = {
-    {&F::TDecTekKeyPress, "TDecTekKeyPress"},
-    {&F::TUurKeyPress, "TUurKeyPress"},
-    {&F::TMinKeyPress, "TMinKeyPress"},
-    {&F::TSecKeyPress, "TSecKeyPress"},
-};
-
-template <class Handler, std::size_t N>
-const char* HandlerName(Handler handler, const std::pair<Handler, const char*> (&names)[N]) {
-  if (handler == nullptr) return nullptr;
-  for (const auto& [member, name] : names) {
-    if (member == handler) return name;
-  }
-  return "?";  // a handler missing above: the programs reading the table refuse it
-}
-
 }  // namespace
 
-std::vector<orbilo::window::ControlDescription> orbilo::window::ControlTable() {
-  std::vector<ControlDescription> rows;
-  for (const Control& c : kControls) {
-    const auto kind = static_cast<ControlKind>(c.member.index());
-    rows.push_back({c.name, kind, c.left, c.top, c.width, c.height, c.text,
-                    (c.settings & kHand) != 0, (c.settings & kBlue) != 0,
-                    (c.settings & kRedBold) != 0, (c.settings & kDigitsOnly) != 0,
-                    (c.settings & kFlat) != 0, (c.settings & kClickFocus) != 0,
-                    (c.settings & kVCenter) != 0, (c.settings & kResult) != 0, c.maxLength,
-                    c.tab, c.hint, c.accessible, c.picture, HandlerName(c.click, kClickHandlers),
-                    HandlerName(c.keyPress, kKeyPressHandlers), c.words});
-  }
-  return rows;
+QFont WindowFont(qreal scale) {
+  // A pixel size, so that high-density scaling enlarges text and geometry
+  // alike. Where none of the families exists, the nearest sans-serif face of
+  // the same pixel height.
+  QFont font;
+  font.setFamilies(platform::WindowFontFamilies(scale));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
 }
 
-void TForm1::BuildControls() {
+std::span<const ControlDescription> ControlTable() { return kControls; }
+
+Controls BuildControls(QWidget* form) {
+  Controls controls;
   std::vector<std::pair<int, QWidget*>> order;
-  for (const Control& c : kControls) {
-    QWidget* widget = std::visit([&](auto member) { return Make(this, c, member); }, c.member);
+  std::vector<QLabel*> labels;
+  for (const ControlDescription& c : kControls) {
+    QWidget* widget = Make(form, c);
     Common(widget, c);
-    if (!qobject_cast<QLabel*>(widget)) widget->setGeometry(c.left, c.top, c.width, c.height);
-    if (c.tab >= 0) order.emplace_back(c.tab, widget);
-    if (c.click != nullptr) {
-      connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this, c.click);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      labels.push_back(label);
+    } else {
+      widget->setGeometry(c.left, c.top, c.width, c.height);
     }
+    if (c.tab >= 0) order.emplace_back(c.tab, widget);
+    controls.insert(QLatin1String(c.name), widget);
   }
   // Labels size themselves to their text, growing to the right.
-  for (QLabel* label : findChildren<QLabel*>()) FitToText(label);
+  for (QLabel* label : labels) FitToText(label);
   std::sort(order.begin(), order.end());
   for (std::size_t i = 1; i < order.size(); ++i)
-    setTabOrder(order[i - 1].second, order[i].second);
+    QWidget::setTabOrder(order[i - 1].second, order[i].second);
+  return controls;
 }
 
-void TForm1::SetShortcuts() {
-  // The buttons that Tab passes by get a key each: F1 for the information,
-  // the system's Quit key for exit (Ctrl+Q; Windows has none of its own and
-  // closes with Alt+F4 as well), and Ctrl+Shift+A and Ctrl+Shift+B for the
-  // two clear buttons. Escape stays free: the window has no cancel button.
+void ShowFixedColours(const Controls& controls, const QPalette& scheme) {
+  for (const ControlDescription& c : kControls) {
+    QWidget* widget = controls.value(QLatin1String(c.name));
+    if (widget == nullptr) continue;
+    if (c.Has(kBlue)) ShowTextColour(widget, scheme, QPalette::WindowText, QColor(0, 0, 255));
+    if (c.Has(kRedBold))
+      ShowButtonTextColour(static_cast<QAbstractButton*>(widget), scheme, QColor(255, 0, 0));
+  }
+}
+
+std::vector<Shortcut> Shortcuts() {
   // A shortcut of the window fires only while the window is active, so never
-  // while a box is open, and none of these keys edits text.
+  // while a box is open, and none of these keys edits text. Escape stays
+  // free: the window has no cancel button. Windows has no Quit key of its own
+  // and closes with Alt+F4 as well.
   const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
-  const std::pair<QAbstractButton*, QKeySequence> keys[] = {
-      {btVraag, QKeySequence(QKeySequence::HelpContents)},
-      {btExit, quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit.first()},
-      {Wissen1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
-      {Wissen2, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
+  return {
+      {"btVraag", QKeySequence(QKeySequence::HelpContents)},
+      {"btExit", quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit.first()},
+      {"Wissen1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+      {"Wissen2", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
   };
-  for (const auto& [button, key] : keys) {
-    button->setShortcut(key);
-    button->setAccessibleDescription(QStringLiteral("Sneltoets ") +
-                                     key.toString(QKeySequence::NativeText));
-  }
 }
 
-void TForm1::ShowFixedColours() {
-  for (const Control& c : kControls) {
-    QWidget* widget = std::visit([this](auto member) -> QWidget* { return this->*member; },
-                                 c.member);
-    if (c.settings & kBlue)
-      orbilo::window::ShowTextColour(widget, palette(), QPalette::WindowText, QColor(0, 0, 255));
-    if (c.settings & kRedBold)
-      orbilo::window::ShowButtonTextColour(static_cast<QAbstractButton*>(widget), palette(),
-                                           QColor(255, 0, 0));
-  }
+QString InformationText() {
+  return QStringLiteral(
+      "Orbilo vs 2.0\r\r"
+      "Rekenhulp voor astrologen\r\r"
+      "Tijd en boog, decimalen, tekens en posities\r\r"
+      "Gemaakt door het Orbilo-team\r\r" ORBILO_HOMEPAGE);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  for (const Control& c : kControls) {
-    const auto* member = std::get_if<QLineEdit* TForm1::*>(&c.member);
-    if (member != nullptr && c.keyPress != nullptr && this->**member == watched) {
-      // The key filter drops every Ctrl+letter here: the context menu does
-      // not name keys that do nothing.
-      if (event->type() == QEvent::ContextMenu) {
-        orbilo::window::ShowContextMenuWithoutKeys(
-            this->**member, static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-      }
-      return FilterKey(this->**member, c.keyPress, event);
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
+}  // namespace orbilo::window

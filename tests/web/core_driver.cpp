@@ -11,6 +11,8 @@
 //   key <code unit> -> <what CijferFilter leaves>
 // Texts and colours in the order of TFormState's members.
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "orbilo/core.h"
+#include "orbilo/form.h"
 
 namespace {
 
@@ -44,6 +47,30 @@ constexpr NamedCommand kCommands[] = {
     {"Convert5Click", orbilo::Convert5Click}, {"Teluit1Click", orbilo::Teluit1Click},
     {"Wissen1Click", orbilo::Wissen1Click},   {"Wissen2Click", orbilo::Wissen2Click},
 };
+
+// The lists above are this program's own, written apart from the core's
+// description of the form (orbilo/form.h) that the page's module exports,
+// so that the comparison of the two modules checks that description too.
+// They must agree with it, field for field and command for command: a field
+// added to one and not the other stops the build here.
+constexpr bool SameAsTheForm() {
+  namespace form = orbilo::form;
+  if (std::size(form::kTexts) != kTexts.size() || std::size(form::kColours) != kColours.size() ||
+      std::size(form::kCommands) != std::size(kCommands))
+    return false;
+  for (std::size_t i = 0; i < kTexts.size(); ++i) {
+    if (form::kTexts[i].member != kTexts[i]) return false;
+  }
+  for (std::size_t i = 0; i < kColours.size(); ++i) {
+    if (form::kColours[i].member != kColours[i]) return false;
+  }
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+    if (form::kCommands[i].name != kCommands[i].name || form::kCommands[i].run != kCommands[i].command)
+      return false;
+  }
+  return true;
+}
+static_assert(SameAsTheForm(), "the driver's fields and commands differ from orbilo/form.h");
 
 std::string Unescape(std::string_view s) {
   std::string out;
