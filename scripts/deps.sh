@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orbilo needs that are missing; installs nothing
 # when all are present. One apt-get run for all the groups named.
-# Usage: scripts/deps.sh run|package|package-arm64|test|bench|windows|web...
+# Usage: scripts/deps.sh run|quick|package|package-arm64|test|bench|windows|web...
 set -euo pipefail
 
 # The build renders the scalable icon with librsvg (the Windows icon's large
 # picture).
 run_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core librsvg2-bin)
 package_packages=("${run_packages[@]}" dpkg-dev file)
+# The quick loop: the core's and the window's tests of the dev build.
+quick_packages=("${run_packages[@]}" libgtest-dev)
 # The page: emscripten (its optimizer loads Debian's acorn), GoogleTest's
 # sources for the core's tests built as WebAssembly, the SVG icon drawn at
 # the sizes an installed app needs, and the browser tests' engines: Chromium,
@@ -47,13 +49,14 @@ wanted=()
 for group in "$@"; do
   case "$group" in
     run) wanted+=("${run_packages[@]}") ;;
+    quick) wanted+=("${quick_packages[@]}") ;;
     package) wanted+=("${package_packages[@]}") ;;
     test) wanted+=("${test_packages[@]}") ;;
     bench) wanted+=("${bench_packages[@]}") ;;
     windows) wanted+=("${windows_packages[@]}") ;;
     web) wanted+=("${web_packages[@]}") ;;
     package-arm64) wanted+=("${package_arm64_packages[@]}") ;;
-    *) echo "usage: $0 run|package|package-arm64|test|bench|windows|web..." >&2; exit 2 ;;
+    *) echo "usage: $0 run|quick|package|package-arm64|test|bench|windows|web..." >&2; exit 2 ;;
   esac
 done
 
