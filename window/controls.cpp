@@ -169,7 +169,7 @@ QWidget* MakeBitButton(QWidget* form, const ControlDescription& c) {
 }
 
 QWidget* MakeSpeedButton(QWidget* form, const ControlDescription& c) {
-  auto* button = new QToolButton(form);
+  QToolButton* button = c.Has(kRedBold) ? new BoldTextButton(form) : new QToolButton(form);
   button->setText(QString::fromUtf8(c.text));
   button->setFocusPolicy(Qt::NoFocus);  // a click leaves the focus where it was
   if (c.Has(kRedBold)) {

@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QStyleOptionButton>
+#include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
 #include <QtMath>
@@ -284,6 +287,53 @@ void CaptionLabel::paintEvent(QPaintEvent* event) {
                      static_cast<int>((Qt::AlignLeft | vertical).toInt()) | Qt::TextSingleLine,
                      p.word);
   }
+}
+
+BoldTextButton::BoldTextButton(QWidget* parent) : QToolButton(parent) {}
+
+bool BoldTextButton::Emboldens() const {
+  const QFont bold = font();
+  if (bold.key() == checkedFont_) return emboldens_;
+  QFont regular = bold;
+  regular.setBold(false);
+  const QRawFont boldFace = QRawFont::fromFont(bold), regularFace = QRawFont::fromFont(regular);
+  emboldens_ = bold.bold() && !text().isEmpty();
+  for (QChar c : text()) {
+    const QPainterPath b = boldFace.pathForGlyph(boldFace.glyphIndexesForString(c).value(0));
+    const QPainterPath r =
+        regularFace.pathForGlyph(regularFace.glyphIndexesForString(c).value(0));
+    if (b.isEmpty() || b != r) emboldens_ = false;
+  }
+  checkedFont_ = bold.key();
+  return emboldens_;
+}
+
+void BoldTextButton::paintEvent(QPaintEvent* event) {
+  if (!Emboldens()) {
+    QToolButton::paintEvent(event);
+    return;
+  }
+  QStylePainter painter(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  const QString text = option.text;
+  option.text.clear();
+  painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  // Centred as the style centres a button's text, shifted while pressed.
+  const QFontMetricsF metrics(font());
+  QPointF origin((width() - metrics.horizontalAdvance(text)) / 2,
+                 (height() - metrics.height()) / 2 + metrics.ascent());
+  if (option.state & (QStyle::State_Sunken | QStyle::State_On)) {
+    origin += QPointF(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                      style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+  }
+  QPainterPath path;
+  path.addText(origin, font(), text);
+  const QColor colour = palette().color(QPalette::ButtonText);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(path, colour);
+  painter.strokePath(path, QPen(colour, font().pixelSize() / 12.0, Qt::SolidLine, Qt::RoundCap,
+                                Qt::RoundJoin));
 }
 
 }  // namespace orbilo::window

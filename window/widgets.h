@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 #include <span>
@@ -91,6 +92,27 @@ class ResultLabel : public QLabel {
 
  private:
   void SelectWithKeyboard(bool on);
+};
+
+// A tool button whose text is bold at every size and in every face. Where
+// the face's bold draws the same outlines as its regular (a substitute that
+// has a bold in name only, such as Wine's Tahoma Bold), the outlines are
+// widened by a twelfth of the pixel size, as a system makes the bold of a
+// face that has none; faces with a bold of their own, and bitmap faces, are
+// drawn as the style draws any button's text.
+class BoldTextButton : public QToolButton {
+ public:
+  explicit BoldTextButton(QWidget* parent);
+
+  // Whether the text is widened in the font the button has now.
+  bool Emboldens() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  mutable QString checkedFont_;  // the font key Emboldens() answered for
+  mutable bool emboldens_ = false;
 };
 
 // A caption over a row of fields: one label, whose text (what screen readers
