@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts orbilo.exe under Wine and drives it from outside as a user would:
 # reads the title and the fixed client size as the X server sees them, types
-# into input A, runs a command and copies its results out of the window,
-# pastes a bad text, and leaves through the exit button. Once under a Dutch
-# and once under an English regional setting (Wine takes it from LC_ALL).
+# into input A (digits, and chords that carry letters), runs a command and
+# copies its results out of the window, pastes a bad text, and leaves
+# through the exit button. Once under a Dutch and once under an English
+# regional setting (Wine takes it from LC_ALL).
 # Usage: program_test.sh <orbilo.exe>
 set -euo pipefail
 exe=$1
@@ -110,6 +111,12 @@ check "TUur after the error" "$(edit_text_at 130 41)" "2x"
 type_at 130 41 3
 click 73 100
 check "BoogTijd after the error" "$(text_at 240 42)" "52° 33' 45\""
+
+# Chords that carry a character type nothing into input A: Ctrl+Alt, which
+# Windows reads as AltGr, and Alt and the Windows key with a letter.
+type_at 130 41 2
+xdotool key --delay 80 ctrl+alt+q ctrl+alt+e alt+a super+b 3
+check "TUur after the chords" "$(edit_text_at 130 41)" "23"
 
 exit_through_button
 
