@@ -45,7 +45,6 @@ set(CPACK_NSIS_MUI_UNIICON "${ORBILO_ICO_FILE}")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "orbilo.exe")
 set(CPACK_NSIS_URL_INFO_ABOUT "https://orbilo.example")
 set(CPACK_NSIS_CONTACT "team@orbilo.example")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
@@ -77,6 +76,22 @@ set(CPACK_NSIS_LICENSE_PAGE "!define MUI_LICENSEPAGE_BUTTON \"$(^NextBtn)\"
 # The finish page offers to start Orbilo ("Orbilo starten" in Dutch).
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN "orbilo.exe")
 
+# The setup speaks Dutch, the program's language, on every page and in every
+# shortcut and box, whatever the language of Windows: of the languages the
+# generic script offers only Dutch is built in (the Modern UI's own macro
+# for a language, for Dutch alone). The details of the installation, where
+# the generic script writes English lines, stay hidden.
+set(orbilo_dutch_only "!macroundef MUI_LANGUAGE
+  !macro MUI_LANGUAGE NLFID
+    !if \"\${NLFID}\" == \"Dutch\"
+      !insertmacro MUI_INSERT
+      LoadLanguageFile \"\${NSISDIR}\\Contrib\\Language files\\Dutch.nlf\"
+      !insertmacro LANGFILE_INCLUDE_WITHDEFAULT \"\${NSISDIR}\\Contrib\\Language files\\Dutch.nsh\" \"\${NSISDIR}\\Contrib\\Language files\\English.nsh\"
+    !endif
+  !macroend
+  ShowInstDetails nevershow
+  ShowUninstDetails nevershow")
+
 # The setup program's own version information, in Dutch like the program's.
 set(orbilo_version4 "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
 # No file's modification time is stored in the setup program (the installed
@@ -84,6 +99,7 @@ set(orbilo_version4 "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
 # commit give the same bytes.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode
   SetDateSave off
+  ${orbilo_dutch_only}
   !include \"FileFunc.nsh\"
   VIProductVersion ${orbilo_version4}
   VIFileVersion ${orbilo_version4}
@@ -111,6 +127,14 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
   \${GetSize} \"$INSTDIR\" \"/S=0K\" $0 $1 $2
   WriteRegDWORD SHCTX \"${orbilo_uninstall_key}\" \"EstimatedSize\" $0
   Rename \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall.lnk\" \"$SMPROGRAMS\\$STARTMENU_FOLDER\\${orbilo_uninstall_link}\"")
+# A version installed before is uninstalled first, without a question (the
+# generic script asks in English), wherever it was installed.
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "
+  ReadRegStr $0 SHCTX \"${orbilo_uninstall_key}\" \"UninstallString\"
+  ReadRegStr $1 SHCTX \"${orbilo_uninstall_key}\" \"InstallLocation\"
+  StrCmp $0 \"\" +3
+  StrCmp $1 \"\" +2
+  ExecWait '$0 /S _?=$1'")
 # Run after the generic uninstaller has removed its shortcuts and its key
 # under the vendor's: the Dutch shortcut, and the vendor's key once empty.
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "

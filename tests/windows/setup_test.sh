@@ -10,9 +10,11 @@
 #   them); the installed program starts and ends with exit code 0;
 # - the uninstaller removes it all again, and the registry holds no trace of
 #   Orbilo, as before the install;
-# - installed by hand in Dutch, page by page: the licence page shows the
-#   GPL whole after a note, with the Next button instead of "I Agree", and
-#   the finish page offers "Orbilo starten", which starts Orbilo.
+# - installed again over itself, the same files and shortcuts;
+# - installed by hand on an English Windows, page by page, all in Dutch: the
+#   licence page shows the GPL whole after a Dutch note, with the Next button
+#   instead of "I Agree", and the finish page offers "Orbilo starten", which
+#   starts Orbilo.
 # Usage: setup_test.sh <setup.exe> <zip> <orbilo.exe of the build>
 #          <setup_pages.exe> <windows_check.py> <LICENSE> <version>
 set -euo pipefail
@@ -85,6 +87,15 @@ kib=$(($(cat "$folder"/* | wc -c) / 1024))
 [ $((size)) -ge $((kib - 1)) ] && [ $((size)) -le $((kib + 1)) ] ||
   fail "estimated size $((size)) KiB, the installed files take $kib KiB"
 
+# Installed again over itself: the version there is uninstalled first,
+# without a question, and the same files and shortcuts are there after.
+wine64 "$setup" /S >"$work/setup.log" 2>&1 || fail "the second setup ended with code $?"
+wineserver --wait
+[ "$(ls "$folder")" = "$(printf 'LICENSE.txt\nUninstall.exe\norbilo.exe')" ] ||
+  fail "installed again: $(ls "$folder")"
+[ "$(ls "$menu")" = "$(printf 'Orbilo verwijderen.lnk\nOrbilo.lnk')" ] ||
+  fail "the Start-menu folder holds after the second setup: $(ls "$menu" | tr '\n' ' ')"
+
 # The installed program, started as the Start-menu entry starts it.
 (cd "$folder" && exec wine64 'C:\Program Files\Orbilo\orbilo.exe') >"$work/orbilo.log" 2>&1 &
 app=$!
@@ -98,10 +109,11 @@ wineserver --wait
 [ ! -e "$menu" ] || fail "the Start-menu folder is left behind: $(ls -A "$menu")"
 [ -z "$(registry_traces)" ] || fail "the registry still names Orbilo: $(registry_traces)"
 
-# By hand, in Dutch: every page as the user sees it, Next on each, and Finish
-# with "Orbilo starten" left ticked.
+# By hand, on an English Windows: every page as the user sees it, in Dutch,
+# the program's language, Next on each, and Finish with "Orbilo starten" left
+# ticked.
 mkdir "$work/pages"
-LC_ALL=nl_NL.UTF-8 wine64 "$setup_pages" "$(wine64 winepath -w "$setup" 2>/dev/null)" \
+LC_ALL=en_US.UTF-8 wine64 "$setup_pages" "$(wine64 winepath -w "$setup" 2>/dev/null)" \
   "$(wine64 winepath -w "$work/pages" 2>/dev/null)" >"$work/orbilo.log" 2>&1 ||
   fail "the setup by hand ended with code $?"
 page_with() {  # the first page file holding the text $1
