@@ -12,7 +12,8 @@
 #                              prefix of its own, build/windows/wine-run)
 #   scripts/windows.sh screenshot
 #                              build, then render the window under Wine into
-#                              docs/orbilo-windows.png
+#                              docs/orbilo-windows.png, and at 150 % display
+#                              scaling into docs/orbilo-windows@1.5x.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -116,7 +117,10 @@ case "${1:-}" in
     mkdir -p docs
     LC_ALL=nl_NL.UTF-8 WINEQT_QPA_PLATFORM=windows \
       wine64 build/windows/app/orbilo_screenshot.exe docs/orbilo-windows.png
-    echo "wrote docs/orbilo-windows.png"
+    # At 150 % display scaling (144 dpi), as Windows sets it.
+    LC_ALL=nl_NL.UTF-8 WINEQT_QPA_PLATFORM=windows tests/windows/at_dpi.sh 144 \
+      wine64 build/windows/app/orbilo_screenshot.exe docs/orbilo-windows@1.5x.png
+    echo "wrote docs/orbilo-windows.png and docs/orbilo-windows@1.5x.png"
     ;;
   *)
     echo "usage: $0 build|test|run|screenshot" >&2
