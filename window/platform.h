@@ -24,6 +24,13 @@ namespace orbilo::platform {
 // sans-serif face at every scale, since those faces are Windows ones.
 QStringList WindowFontFamilies(qreal scale);
 
+// Whether a bold text of the window's faces at `scale` may come out in the
+// regular outlines, because the face installed as the bold is one in name
+// only (Wine's Tahoma Bold, taken where the outline faces stand in for "MS
+// Sans Serif"), so that the text must compare its outlines to know. Not on
+// Linux, where fontconfig's faces have a bold or Qt makes one.
+bool BoldMayBeRegular(qreal scale);
+
 // The user's decimal separator, read afresh from the system's settings:
 // Windows' regional settings, or the locale of the environment (LC_ALL, then
 // LC_NUMERIC, then LANG). Qt keeps what it read at start-up; after a change

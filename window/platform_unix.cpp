@@ -16,6 +16,8 @@ namespace orbilo::platform {
 
 QStringList WindowFontFamilies(qreal) { return {QStringLiteral("Sans Serif")}; }
 
+bool BoldMayBeRegular(qreal) { return false; }
+
 QString DecimalSeparator() {
   // The environment is read as the C library reads it at start-up. A desktop
   // that changes the locale sends QEvent::LocaleChange after changing it.

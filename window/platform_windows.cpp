@@ -18,6 +18,8 @@ QStringList WindowFontFamilies(qreal scale) {
   return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")};
 }
 
+bool BoldMayBeRegular(qreal scale) { return scale != 1.0; }
+
 QString DecimalSeparator() {
   // The user's regional settings as they are now, with the user's own
   // changes (Qt keeps the locale it found at start-up).

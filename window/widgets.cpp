@@ -15,6 +15,7 @@
 #include <QtMath>
 
 #include "colours.h"
+#include "platform.h"
 
 namespace orbilo::window {
 
@@ -292,6 +293,7 @@ void CaptionLabel::paintEvent(QPaintEvent* event) {
 BoldTextButton::BoldTextButton(QWidget* parent) : QToolButton(parent) {}
 
 bool BoldTextButton::Emboldens() const {
+  if (!platform::BoldMayBeRegular(devicePixelRatio())) return false;
   const QFont bold = font();
   if (bold.key() == checkedFont_) return emboldens_;
   QFont regular = bold;

@@ -95,11 +95,11 @@ class ResultLabel : public QLabel {
 };
 
 // A tool button whose text is bold at every size and in every face. Where
-// the face's bold draws the same outlines as its regular (a substitute that
-// has a bold in name only, such as Wine's Tahoma Bold), the outlines are
-// widened by a twelfth of the pixel size, as a system makes the bold of a
-// face that has none; faces with a bold of their own, and bitmap faces, are
-// drawn as the style draws any button's text.
+// the system may give a bold in name only (platform::BoldMayBeRegular) and
+// the face's bold indeed draws the same outlines as its regular, the
+// outlines are widened by a twelfth of the pixel size, as a system makes the
+// bold of a face that has none; faces with a bold of their own, and bitmap
+// faces, are drawn as the style draws any button's text.
 class BoldTextButton : public QToolButton {
  public:
   explicit BoldTextButton(QWidget* parent);
