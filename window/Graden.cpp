@@ -295,7 +295,11 @@ void TForm1::SetShortcuts() {
 
 void TForm1::ShowFixedColours() { orbilo::window::ShowFixedColours(controls_, palette()); }
 
-void TForm1::RunCommand(orbilo::Command command, QLabel* instruction) {
+// Runs a command of the form's table on the state read from the edits, and
+// shows what it changed; its instruction label is the one it turns blue.
+void TForm1::RunCommand(const orbilo::form::CommandEntry& command) {
+  auto* instruction = qobject_cast<QLabel*>(controls_.value(
+      QString::fromUtf8(command.instruction.data(), qsizetype(command.instruction.size()))));
   for (std::size_t i = 0; i < texts_.size(); ++i) {
     const orbilo::form::TextField& f = orbilo::form::kTexts[i];
     if (f.kind != orbilo::form::FieldKind::kResult)
@@ -304,7 +308,7 @@ void TForm1::RunCommand(orbilo::Command command, QLabel* instruction) {
   const orbilo::TFormState before = state_;
   ShowLastCommand(instruction);
   try {
-    command(state_, format_);
+    command.run(state_, format_);
   } catch (const orbilo::Exception& e) {
     ShowState(before);  // what the command wrote stays and shows behind the box
     ShowException(this, FromUtf8(e.Message()));
@@ -360,14 +364,14 @@ void TForm1::ShowColours(const orbilo::TFormState* before) {
   }
 }
 
-void TForm1::Convert1Click() { RunCommand(orbilo::Convert1Click, Label1); }
-void TForm1::Convert2Click() { RunCommand(orbilo::Convert2Click, Label2); }
-void TForm1::Convert3Click() { RunCommand(orbilo::Convert3Click, Label3); }
-void TForm1::Convert4Click() { RunCommand(orbilo::Convert4Click, Label4); }
-void TForm1::Convert5Click() { RunCommand(orbilo::Convert5Click, Label5); }
-void TForm1::Teluit1Click() { RunCommand(orbilo::Teluit1Click, Label7); }
-void TForm1::Wissen1Click() { RunCommand(orbilo::Wissen1Click, nullptr); }
-void TForm1::Wissen2Click() { RunCommand(orbilo::Wissen2Click, nullptr); }
+void TForm1::Convert1Click() { RunCommand(orbilo::form::CommandNamed("Convert1Click")); }
+void TForm1::Convert2Click() { RunCommand(orbilo::form::CommandNamed("Convert2Click")); }
+void TForm1::Convert3Click() { RunCommand(orbilo::form::CommandNamed("Convert3Click")); }
+void TForm1::Convert4Click() { RunCommand(orbilo::form::CommandNamed("Convert4Click")); }
+void TForm1::Convert5Click() { RunCommand(orbilo::form::CommandNamed("Convert5Click")); }
+void TForm1::Teluit1Click() { RunCommand(orbilo::form::CommandNamed("Teluit1Click")); }
+void TForm1::Wissen1Click() { RunCommand(orbilo::form::CommandNamed("Wissen1Click")); }
+void TForm1::Wissen2Click() { RunCommand(orbilo::form::CommandNamed("Wissen2Click")); }
 
 void TForm1::btExitClick() { close(); }
 

@@ -130,7 +130,7 @@ class TForm1 : public QWidget {
   void ShowFontForScale();
   void BindControls();
   void SetShortcuts();
-  void RunCommand(orbilo::Command command, QLabel* instruction);
+  void RunCommand(const orbilo::form::CommandEntry& command);
   void ShowLastCommand(QLabel* instruction);
   void ShowState(const orbilo::TFormState& before);
   void ShowColours(const orbilo::TFormState* before);

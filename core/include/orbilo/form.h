@@ -73,6 +73,15 @@ inline constexpr CommandEntry kCommands[] = {
     {"Wissen2Click", Wissen2Click, "Wissen2", ""},
 };
 
+// The command named `name` ("Convert1Click"), found while compiling: a name
+// not in the table does not compile.
+consteval const CommandEntry& CommandNamed(std::string_view name) {
+  for (const CommandEntry& c : kCommands) {
+    if (c.name == name) return c;
+  }
+  throw "no such command";  // not a constant expression
+}
+
 namespace detail {
 
 // Converts to any member's type: brace-initialising T with N of these
