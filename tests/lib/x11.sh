@@ -12,15 +12,30 @@ fail() {
 }
 
 # Starts Xvfb on a free display (it writes the number to fd 3) and exports
-# DISPLAY, with the xcb platform and the C locale for the program.
+# DISPLAY, with the xcb platform and the C locale for the program. The
+# display must take a connection (xdpyinfo) before the test goes on; a server
+# that names a display and then takes none is replaced, up to three times.
 start_xvfb() {
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  DISPLAY=":$(cat "$work/display")"
-  export DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C
+  local attempt
+  for attempt in 1 2 3; do
+    : >"$work/display"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C
+    for _ in $(seq 50); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    echo "Xvfb on $DISPLAY takes no connection (attempt $attempt): $(cat "$work/xvfb.log")" >&2
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  done
+  fail "no Xvfb that takes a connection"
 }
 
 # Prints the id of the first visible window whose title matches the pattern
