@@ -6,6 +6,9 @@
 #                                tests only (a few minutes once built), with
 #                                only the packages those need
 #   scripts/test.sh <stage>...   the stages named, in the order given
+#   scripts/test.sh stress [N]   not a stage: every test that starts a display,
+#                                Wine, a browser or a server N times, two at
+#                                a time, under load (scripts/stress.sh)
 #
 # The stages: dev (the ordinary build and all its tests), asan-ubsan (the
 # same under AddressSanitizer and UndefinedBehaviorSanitizer), package-arm64
@@ -23,6 +26,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 all_stages=(dev asan-ubsan package-arm64 core-s390x web fuzz windows)
+if [ "${1:-}" = stress ]; then
+  shift
+  exec scripts/stress.sh "$@"
+fi
 usage() {
   echo "usage: $0 [quick | stage...]   stages: ${all_stages[*]}" >&2
   exit 2
@@ -104,10 +111,11 @@ stage_asan-ubsan() { preset asan-ubsan; }
 # Other processors, under qemu-user: Orbilo for arm64 with Debian's multiarch
 # Qt (the core's and the window's tests, and its package checked and started),
 # and the core for s390x, which is big-endian. The same texts everywhere.
-# The package's icons are drawn at build time by a program of this machine.
+# The package's icons are drawn at build time by a program of this machine,
+# which also exports the window's control table for the tests.
 host_icons() {
   cmake --preset release >/dev/null
-  cmake --build --preset release --target orbilo_make_icons
+  cmake --build --preset release --target orbilo_make_icons orbilo_export_window
 }
 stage_package-arm64() {
   host_icons

@@ -27,9 +27,10 @@ build() {
   ORBILO_QT_WINDOWS=$(scripts/windows-qt.sh | tail -n 1)
   export ORBILO_QT_WINDOWS
   echo "Qt for Windows: $ORBILO_QT_WINDOWS"
-  # The icons are drawn at build time by a program of this machine.
+  # The icons are drawn at build time by a program of this machine, which
+  # also exports the window's control table for the tests.
   cmake --preset release >/dev/null
-  cmake --build --preset release --target orbilo_make_icons
+  cmake --build --preset release --target orbilo_make_icons orbilo_export_window
   cmake --preset windows --no-warn-unused-cli >/dev/null
   cmake --build --preset windows
   rm -rf build/windows/package
@@ -41,33 +42,11 @@ build() {
 # Every Wine run here leaves the user's desktop alone: no Mono or Gecko
 # installer, and Wine's menu builder off, which would otherwise write menu
 # entries, file associations and icons into the home folder
-# (~/.local/share/applications, ~/.config/menus, the hicolor icons).
+# (~/.local/share/applications, ~/.config/menus, the hicolor icons). The
+# tests and the screenshot run in a session of their own
+# (tests/windows/wine_session.sh): an X server, a new Wine prefix and its
+# Wine server, all ended with them.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-
-# A Wine prefix of its own in `$1`, with Wine's own fonts in its Windows fonts
-# folder (a new prefix has none there, and Qt would then fall back to a serif
-# face instead of "MS Sans Serif").
-new_prefix() {
-  export WINEPREFIX=$1 WINEARCH=win64
-  rm -rf "$WINEPREFIX"
-  wine64 wineboot --init >/dev/null 2>&1
-  wineserver --wait
-  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-}
-
-# An X server of its own (Xvfb) in DISPLAY, and a Wine prefix `$1` on it,
-# both gone when the script ends.
-start_display() {
-  work=$(mktemp -d)
-  trap 'wineserver -k 2>/dev/null || true; kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-  new_prefix "$1"
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(cat "$work/display")"
-}
-
 # Wine's loader and server are not on the PATH in Debian's packages.
 export PATH="$PATH:/usr/lib/wine"
 
@@ -84,15 +63,13 @@ case "${1:-}" in
     build
     ;;
   test)
+    # Arguments after `test` go to ctest (-R <regex> for some tests only);
+    # ORBILO_WINE_PREFIX names another prefix than build/windows/wine.
+    shift
     build
     home_before=$(desktop_files)
-    start_display "$PWD/build/windows/wine"
-    # Wine's server and background services outlive the program that starts
-    # them: start them here, away from the output ctest waits on.
-    wineserver --persistent >/dev/null 2>&1
-    wine64 cmd /c exit >/dev/null 2>&1
-    ctest --preset windows
-    wineserver -k 2>/dev/null || true
+    tests/windows/wine_session.sh "${ORBILO_WINE_PREFIX:-$PWD/build/windows/wine}" \
+      ctest --preset windows "$@"
     if [ "$(desktop_files)" != "$home_before" ]; then
       echo "FAIL: the Windows tests changed the desktop's files in the home folder:" >&2
       diff <(echo "$home_before") <(desktop_files) >&2 || true
@@ -104,22 +81,18 @@ case "${1:-}" in
     shift
     build
     # A prefix of its own, made once, with the fonts the program looks for.
-    if [ -d build/windows/wine-run ]; then
-      export WINEPREFIX=$PWD/build/windows/wine-run
-    else
-      new_prefix "$PWD/build/windows/wine-run"
-    fi
+    export WINEPREFIX=$PWD/build/windows/wine-run
+    [ -d "$WINEPREFIX" ] || tests/windows/wine_session.sh "$WINEPREFIX" true
     exec wine64 build/windows/app/orbilo.exe "$@"
     ;;
   screenshot)
     build
-    start_display "$PWD/build/windows/wine-screenshot"
     mkdir -p docs
-    LC_ALL=nl_NL.UTF-8 WINEQT_QPA_PLATFORM=windows \
-      wine64 build/windows/app/orbilo_screenshot.exe docs/orbilo-windows.png
-    # At 150 % display scaling (144 dpi), as Windows sets it.
-    LC_ALL=nl_NL.UTF-8 WINEQT_QPA_PLATFORM=windows tests/windows/at_dpi.sh 144 \
-      wine64 build/windows/app/orbilo_screenshot.exe docs/orbilo-windows@1.5x.png
+    # The second at 150 % display scaling (144 dpi), as Windows sets it.
+    LC_ALL=nl_NL.UTF-8 WINEQT_QPA_PLATFORM=windows tests/windows/wine_session.sh \
+      "$PWD/build/windows/wine-screenshot" sh -c '
+        wine64 build/windows/app/orbilo_screenshot.exe docs/orbilo-windows.png &&
+        tests/windows/at_dpi.sh 144 wine64 build/windows/app/orbilo_screenshot.exe docs/orbilo-windows@1.5x.png'
     echo "wrote docs/orbilo-windows.png and docs/orbilo-windows@1.5x.png"
     ;;
   *)

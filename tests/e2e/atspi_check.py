@@ -200,16 +200,21 @@ def main():
         print(f"ok   name change announced: {description}: {value!r}")
 
     # Each changed result is announced once, with the text it had and the one
-    # it has, also after the window has laid it out and painted it.
-    pump(1)
+    # it has, also after the window has laid it out and painted it: once every
+    # announcement expected has come, none is there twice and none else.
     announced = {
         BOOG_TIJD: [("delete", "Tijd/Graden"), ("insert", expected_arc)],
         GRAAD_DEC: [("insert", expected_decimal)],
         "Resultaat A: sterrenbeeld": [("delete", "Sterrenbeeld")],
     }
+
+    def heard(description):
+        return [(kind, text) for d, kind, text in changed if d == description]
+
+    wait_for("the text changes of the results",
+             lambda: all(len(heard(d)) >= len(a) for d, a in announced.items()), 10)
     for description in RESULTS:
-        check(f"text changes announced for '{description}'",
-              [(kind, text) for d, kind, text in changed if d == description],
+        check(f"text changes announced for '{description}'", heard(description),
               announced.get(description, []))
 
     # Which command ran last, in words as well as in blue.

@@ -26,21 +26,23 @@ command -v dbus-send >/dev/null || skip "no dbus-send: Debian package dbus-bin"
 "$python" -c 'import pyatspi' 2>/dev/null ||
   skip "no pyatspi for $python: Debian package python3-pyatspi"
 
+# shellcheck source=../lib/harness.sh
+source "$here/../lib/harness.sh"
+isolate "$@"
+
 # The whole test runs in a session bus of its own, which ends with it, and the
 # AT-SPI bus launcher and the bus it starts with that. The launcher puts the
 # bus's socket in XDG_RUNTIME_DIR (else in ~/.cache, one path for every run):
 # a folder of this run's own keeps runs at the same time apart.
 if [ -z "${ORBILO_ATSPI_SESSION:-}" ]; then
-  runtime=$(mktemp -d)
-  trap 'rm -rf "$runtime"' EXIT
+  mkdir "$work/runtime"
   status=0
-  XDG_RUNTIME_DIR=$runtime ORBILO_ATSPI_SESSION=1 dbus-run-session -- "$0" "$@" || status=$?
+  XDG_RUNTIME_DIR=$work/runtime ORBILO_ATSPI_SESSION=1 dbus-run-session -- "$0" "$@" || status=$?
   exit "$status"
 fi
 
-# shellcheck source=../lib/x11.sh
-source "$here/../lib/x11.sh"
 start_xvfb
+export QT_QPA_PLATFORM=xcb LC_ALL=C
 export LC_ALL=$locale
 echo "== locale $LC_ALL, decimal separator '$separator'"
 
@@ -62,9 +64,7 @@ status=0
 [ "$status" -eq 0 ] || fail "AT-SPI checks (exit code $status)"
 
 # The last check pressed the exit button.
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "still running after the exit button's action"
-wait "$app" || status=$?
+wait_for_exit "$app" 20 "the program to end after the exit button's action"
 app=
-[ "$status" -eq 0 ] || fail "exit code $status"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
 echo "AT-SPI test passed"

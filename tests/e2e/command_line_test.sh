@@ -10,8 +10,11 @@
 set -euo pipefail
 orbilo=$1
 version=${2//./\\.}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
+# A display of no server: in namespaces of its own, no other test's server
+# can be behind the number chosen below.
+isolate "$@"
 failures=0
 
 # row <exit code> <stdout> <stderr> [VAR=value...] -- <argument>...

@@ -11,10 +11,17 @@
 set -euo pipefail
 orbilo=$1
 selection=$2
-# shellcheck source=../lib/x11.sh
-source "$(dirname "$0")/../lib/x11.sh"
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
+isolate "$@"
 
 start_xvfb
+export QT_QPA_PLATFORM=xcb LC_ALL=C
+# The chords below need a layout with AltGr (US with AltGr international:
+# AltGr+5 is the euro sign, AltGr+2 the superscript two, AltGr+q an
+# a-umlaut), the X server's before the program reads its keyboard; the
+# digits, letters and keys typed before them are where US has them.
+setxkbmap -layout us -variant altgr-intl || fail "setxkbmap"
 start_orbilo "$orbilo" -name orbilo-test
 wmclass=$(xprop -id "$window" WM_CLASS)
 [ "$wmclass" = 'WM_CLASS(STRING) = "orbilo-test", "orbilo"' ] || fail "window class: $wmclass"
@@ -26,40 +33,34 @@ grep -q 'program specified minimum size: 348 by 369' <<<"$hints" || fail "minimu
 grep -q 'program specified maximum size: 348 by 369' <<<"$hints" || fail "maximum size: $hints"
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32x32 icon"
 
+# What the selection-reader reads of the primary selection (or of the
+# clipboard with the argument `clipboard`) is `$1`; `seen` keeps the last
+# text read for the message when the wait gives up.
+reads() {
+  seen=$("$selection" "${@:2}")
+  [ "$seen" = "$1" ]
+}
 # The focus starts in the first edit of input A: a letter is dropped, digits
 # stay. Selecting the text puts it in the primary selection, where it is read.
+# X delivers the keys in order, after the focus, to the program.
 xdotool windowfocus --sync "$window"
-sleep 0.3
 xdotool type --delay 50 '1a2'
 xdotool key --delay 50 shift+Home
-sleep 0.3
-typed=$("$selection")
-[ "$typed" = "12" ] || fail "input A holds '$typed', expected '12'"
+wait_until "input A to hold '12'" 20 reads 12
 
 # Chords that carry a character type nothing into input A: Alt+letter,
-# Super+letter, and the third level of a layout with AltGr (US with AltGr
-# international: AltGr+5 is the euro sign, AltGr+2 the superscript two,
-# AltGr+q an a-umlaut). The layout is the X server's, chosen before the
-# window's keyboard is read again.
+# Super+letter, and the third level of the layout.
 xdotool key --delay 50 BackSpace 2 alt+a super+b alt+shift+c
-setxkbmap -layout us -variant altgr-intl
-sleep 0.5
 xdotool key --delay 80 ISO_Level3_Shift+5 ISO_Level3_Shift+2 ISO_Level3_Shift+q 3
 xdotool key --delay 50 shift+Home
-sleep 0.3
-typed=$("$selection")
-[ "$typed" = "23" ] || fail "input A holds '$typed' after the chords, expected '23'"
-setxkbmap -layout us
+wait_until "input A to hold '23' after the chords" 20 reads 23
 
-# A click into the result BoogTijd (at 234, 34 in the client area) gives it
-# the focus; the Menu key opens its context menu, whose first entry copies
-# the whole result when nothing is selected.
-xdotool mousemove --window "$window" 240 42 click 1
-sleep 0.3
+# A click into the result BoogTijd gives it the focus; the Menu key opens its
+# context menu, whose first entry copies the whole result when nothing is
+# selected.
+click BoogTijd
 xdotool key --delay 100 Menu Down Return
-sleep 0.3
-copied=$("$selection" clipboard)
-[ "$copied" = "Tijd/Graden" ] || fail "copied '$copied' from the result's menu, expected 'Tijd/Graden'"
+wait_until "the clipboard to hold 'Tijd/Graden' from the result's menu" 20 reads Tijd/Graden clipboard
 
 exit_through_button
 echo "program test passed"

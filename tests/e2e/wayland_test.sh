@@ -6,36 +6,28 @@
 set -euo pipefail
 orbilo=$1
 id=$2
-work=$(mktemp -d)
-chmod 700 "$work"
-trap 'kill "${app:-}" "${weston:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/weston.log" ] && sed 's/^/weston: /' "$work/weston.log" | tail -n 20 >&2
-  [ -s "$work/orbilo.log" ] && grep -v '^\[' "$work/orbilo.log" | sed 's/^/orbilo: /' >&2
-  exit 1
-}
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
+isolate "$@"
 
 command -v weston >/dev/null || fail "weston is missing (Debian package weston)"
+chmod 700 "$work"
 export XDG_RUNTIME_DIR=$work
-weston --backend=headless-backend.so --socket=orbilo-test --idle-time=0 --no-config \
-  >"$work/weston.log" 2>&1 &
-weston=$!
-for _ in $(seq 100); do [ -S "$work/orbilo-test" ] && break; sleep 0.05; done
-[ -S "$work/orbilo-test" ] || fail "weston did not start"
+spawn weston weston --backend=headless-backend.so --socket=orbilo-test --idle-time=0 --no-config
+weston=$spawned
+weston_listens() { [ -S "$work/orbilo-test" ] || { ended "$weston" && fail "weston ended at start"; }; }
+wait_until "weston's socket" 30 weston_listens
 
-env -u DISPLAY WAYLAND_DISPLAY=orbilo-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 LC_ALL=C \
-  "$orbilo" >"$work/orbilo.log" 2>&1 &
-app=$!
+spawn orbilo env -u DISPLAY WAYLAND_DISPLAY=orbilo-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+  LC_ALL=C "$orbilo"
+app=$spawned
 pattern='xdg_toplevel@[0-9]+\.set_app_id\("([^"]*)"\)'
-for _ in $(seq 200); do
-  grep -Eq "$pattern" "$work/orbilo.log" && break
-  kill -0 "$app" 2>/dev/null || fail "orbilo ended before it named its window"
-  sleep 0.05
-done
+named() {
+  grep -Eq "$pattern" "$work/orbilo.log" || { ended "$app" && fail "orbilo ended before it named its window"; }
+}
+wait_until "the program to name its window (set_app_id)" 30 named
 app_id=$(grep -Eo "$pattern" "$work/orbilo.log" | sed -E "s/$pattern/\\1/" | tail -n 1)
 [ "$app_id" = "$id" ] || fail "app_id '$app_id', expected '$id'"
-grep -Eq 'xdg_toplevel@[0-9]+\.set_title\("Orbilo vs 2\.0"\)' "$work/orbilo.log" ||
-  fail "no window titled 'Orbilo vs 2.0'"
+titled() { grep -Eq 'xdg_toplevel@[0-9]+\.set_title\("Orbilo vs 2\.0"\)' "$work/orbilo.log"; }
+wait_until "the window's title 'Orbilo vs 2.0' (set_title)" 30 titled
 echo "wayland test passed"

@@ -17,8 +17,9 @@ version=$3
 hardened=$4
 architecture=$5
 emulator=("${@:6}")
-# shellcheck source=../lib/x11.sh
-source "$(dirname "$0")/../lib/x11.sh"
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
+isolate "$@"
 # shellcheck source=files.sh
 source "$(dirname "$0")/files.sh"
 
@@ -99,6 +100,7 @@ else
 fi
 
 start_xvfb
+export QT_QPA_PLATFORM=xcb LC_ALL=C
 start_orbilo "${emulator[@]}" "$orbilo"
 # The desktop entry's StartupWMClass must name the window's class.
 wmclass=$(xprop -id "$window" WM_CLASS)

@@ -10,7 +10,7 @@
 //   await tab.evaluate((id) => document.getElementById(id).value, "TUur");
 //   await browser.close();
 import { spawn, spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -138,6 +138,10 @@ const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const KEYS = { Enter: "\uE007", Backspace: "\uE003", Tab: "\uE004", Escape: "\uE00C", Control: "\uE009",
   Shift: "\uE008", Alt: "\uE00A", Space: " " };
 
+// A port of the loopback that was free a moment ago. The WebKit test runs in
+// a network namespace of its own (webkit_test.sh), where nothing else takes
+// it meanwhile; elsewhere a driver that ends at once is started again on
+// another port.
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
@@ -149,44 +153,78 @@ function freePort() {
   });
 }
 
+// Where Debian's WebKitGTK keeps its MiniBrowser, on any processor.
+function miniBrowser() {
+  if (process.env.ORBILO_MINIBROWSER) return process.env.ORBILO_MINIBROWSER;
+  const places = ["/usr/libexec/webkit2gtk-4.1/MiniBrowser",
+    ...readdirSync("/usr/lib").map((dir) => `/usr/lib/${dir}/webkit2gtk-4.1/MiniBrowser`)];
+  const found = places.find((path) => existsSync(path));
+  if (!found) throw new Error("no MiniBrowser of WebKitGTK 4.1 (Debian package webkit2gtk-driver)");
+  return found;
+}
+
+// Runs `step` until it returns something other than undefined, for `seconds`
+// at most; then fails with what it waited for.
+async function waitFor(what, seconds, step) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const result = await step();
+    if (result !== undefined) return result;
+    if (Date.now() > deadline) throw new Error(`waited ${seconds} s for ${what}`);
+    await sleep(25);
+  }
+}
+
 class WebKitBrowser {
   static async launch() {
-    if (!process.env.DISPLAY) throw new Error("WebKitGTK needs an X display (run under xvfb-run)");
-    const port = await freePort();
+    if (!process.env.DISPLAY) throw new Error("WebKitGTK needs an X display (webkit_test.sh gives it one)");
+    const binary = miniBrowser();
     // The browser's data and caches in a folder of its own.
     const home = mkdtempSync(join(tmpdir(), "orbilo-webkit-"));
     for (const dir of ["data", "cache", "config"]) mkdirSync(join(home, dir));
-    const driver = spawn(process.env.ORBILO_WEBKIT_DRIVER ?? "/usr/bin/WebKitWebDriver", [`--port=${port}`], {
-      stdio: "ignore",
-      env: { ...process.env, XDG_DATA_HOME: `${home}/data`, XDG_CACHE_HOME: `${home}/cache`, XDG_CONFIG_HOME: `${home}/config` },
-    });
-    const base = `http://127.0.0.1:${port}`;
-    for (let i = 0; ; ++i) {
-      try {
-        await fetch(`${base}/status`);
-        break;
-      } catch (error) {
-        if (i > 100) throw error;
-        await sleep(50);
-      }
+    const env = { ...process.env, XDG_DATA_HOME: `${home}/data`, XDG_CACHE_HOME: `${home}/cache`, XDG_CONFIG_HOME: `${home}/config` };
+    const ends = [];
+    for (let attempt = 1; attempt <= 3; ++attempt) {
+      const port = await freePort();
+      const driver = new Driver(process.env.ORBILO_WEBKIT_DRIVER ?? "/usr/bin/WebKitWebDriver", port, env);
+      const base = `http://127.0.0.1:${port}`;
+      const answered = await waitFor(`WebKitWebDriver to answer on port ${port}`, 30, async () => {
+        if (driver.ended) return false;
+        try {
+          await fetch(`${base}/status`);
+          return true;
+        } catch {
+          return undefined;
+        }
+      });
+      if (answered) return new WebKitBrowser(driver, base, home, binary);
+      ends.push(`on port ${port}: ${driver.ended}`);
     }
-    return new WebKitBrowser(driver, base, home);
+    rmSync(home, { recursive: true, force: true });
+    throw new Error(`WebKitWebDriver ended at start, three times:\n${ends.join("\n")}`);
   }
 
-  constructor(driver, base, home) {
+  constructor(driver, base, home, binary) {
     this.engine = "webkit";
     this.driver = driver;
     this.base = base;
     this.home = home;
+    this.binary = binary;
     this.tabs = new Set();
   }
 
   async request(method, path, body) {
-    const response = await fetch(`${this.base}${path}`, {
-      method,
-      headers: { "content-type": "application/json" },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
+    let response;
+    try {
+      response = await fetch(`${this.base}${path}`, {
+        method,
+        headers: { "content-type": "application/json" },
+        body: body === undefined ? undefined : JSON.stringify(body),
+      });
+    } catch (error) {
+      const why = this.driver.ended ? `WebKitWebDriver ended: ${this.driver.ended}` : `${error.cause?.message ?? error.message}`;
+      throw new Error(`WebDriver ${method} ${path}: ${why}`);
+    }
     const json = await response.json();
     if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(json.value)}`);
     return json.value;
@@ -201,7 +239,7 @@ class WebKitBrowser {
         alwaysMatch: {
           browserName: "MiniBrowser",
           "webkitgtk:browserOptions": {
-            binary: process.env.ORBILO_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+            binary: this.binary,
             args: ["--automation"],
           },
         },
@@ -216,10 +254,35 @@ class WebKitBrowser {
 
   async close() {
     for (const tab of this.tabs) await tab.close();
-    const exited = new Promise((resolve) => this.driver.once("exit", resolve));
-    this.driver.kill();
-    await exited;
+    await this.driver.stop();
     rmSync(this.home, { recursive: true, force: true, maxRetries: 10 });
+  }
+}
+
+// WebKitWebDriver on `port`, its output going to the test's log line by line;
+// `ended` says how it ended, with the end of its output, once it has.
+class Driver {
+  constructor(path, port, env) {
+    this.ended = null;
+    this.tail = "";
+    this.process = spawn(path, [`--port=${port}`], { stdio: ["ignore", "pipe", "pipe"], env });
+    this.exited = new Promise((resolve) => this.process.once("close", (code, signal) => {
+      const how = `${signal ?? `exit code ${code}`}${this.tail ? `, after:\n${this.tail}` : ""}`;
+      this.ended = this.ended ? `${this.ended} (${how})` : how;
+      resolve();
+    }));
+    for (const stream of [this.process.stdout, this.process.stderr]) {
+      stream.on("data", (chunk) => {
+        this.tail = (this.tail + chunk).slice(-4000);
+        for (const line of String(chunk).split("\n").filter(Boolean)) process.stderr.write(`WebKitWebDriver: ${line}\n`);
+      });
+    }
+    this.process.on("error", (error) => { this.ended = error.message; });
+  }
+
+  async stop() {
+    if (this.ended === null) this.process.kill();
+    await this.exited;
   }
 }
 
@@ -236,12 +299,9 @@ class WebKitTab {
   }
 
   async #ready() {
-    for (let i = 0; i < 400; ++i) {
-      if (await this.evaluate(() => "ready" in document.documentElement.dataset ||
-        "failed" in document.documentElement.dataset)) return;
-      await sleep(25);
-    }
-    throw new Error("the page did not start");
+    await waitFor("the page to start (html[data-ready] or html[data-failed])", 20, async () =>
+      (await this.evaluate(() => "ready" in document.documentElement.dataset ||
+        "failed" in document.documentElement.dataset)) || undefined);
   }
 
   async goto(url) {

@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 import { launch } from "./browsers.mjs";
-import { serve } from "./static_server.mjs";
+import { serve, stop } from "./static_server.mjs";
 
 const engine = process.env.ORBILO_ENGINE ?? "chromium";
 const pageDir = process.env.ORBILO_PAGE_DIR;
@@ -23,7 +23,7 @@ before(async () => {
   browser = await launch(engine);
 });
 after(async () => {
-  site?.server.kill();
+  await stop(site);
   await browser?.close();
 });
 
@@ -171,8 +171,7 @@ test(`${engine}: once opened, the page opens and computes without its server`, a
       await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }));
     }
   });
-  own.server.kill();
-  await new Promise((resolve) => own.server.once("exit", resolve));
+  await stop(own);
   await tab.reload();
   await type(tab, { TUur: "2", TMin: "30", TSec: "15" });
   await tab.click("#Convert1");

@@ -16,7 +16,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { chromium } from "playwright-core";
-import { serve } from "./static_server.mjs";
+import { serve, stop } from "./static_server.mjs";
 
 const pageDir = process.env.ORBILO_PAGE_DIR;
 const windowJson = process.env.ORBILO_WINDOW_JSON;
@@ -41,7 +41,7 @@ before(async () => {
 });
 after(async () => {
   await browser?.close();
-  site?.server.kill();
+  await stop(site);
 });
 
 // A fresh page on a desktop's view, or as `options` say (a phone's); the
@@ -643,7 +643,7 @@ test("a page whose core cannot be loaded or compiled says so, in Dutch, in place
     assert.equal(shown.commands, 0, fault);
     assert.ok(problems.some((p) => p.startsWith("console: Orbilo: the core could not be loaded")), problems.join("\n"));
     await session.context.close();
-    own.server.kill();
+    await stop(own);
     rmSync(dir, { recursive: true });
   }
 });
@@ -753,7 +753,7 @@ test("once opened, the page opens and computes with the network off, from its se
   const files = readdirSync(pageDir).filter((f) => f !== "sw.js" && statSync(join(pageDir, f)).isFile()).map((f) => `/${f}`);
   assert.deepEqual(cached, ["/", ...files].sort());
   // The server stops and the network goes off.
-  own.server.kill();
+  await stop(own);
   await context.setOffline(true);
   await page.reload();
   await page.waitForSelector("html[data-ready]");
@@ -836,7 +836,7 @@ test("a new version served: the open page goes on with its own, the next start i
   await page.click("#Convert1");
   assert.deepEqual(await texts(page, ["BoogTijd"]), ["37° 33' 45\""]);
   await context.close();
-  own.server.kill();
+  await stop(own);
   rmSync(root, { recursive: true });
   assert.deepEqual(problems, []);
 });

@@ -891,7 +891,13 @@ class FormTest : public QObject {
       }
     };
     Click("btVraag");
-    QTest::qWait(300);  // longer than a shortcut's animated click
+    // A key that got through would have clicked its button as a shortcut
+    // does (QAbstractButton::animateClick): down at once, clicked and
+    // released on a timer. The event loop has not run since the box closed:
+    // such a click has either run, and opened a box, or is still to come,
+    // with its button down.
+    const QList<QAbstractButton*> buttons = form_->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons) QVERIFY2(!b->isDown(), qPrintable(b->objectName()));
     QCOMPARE(watch.count, 2);
     QVERIFY(form_->isVisible());
     QCOMPARE(Edit("TUur")->text(), QStringLiteral("12"));

@@ -8,79 +8,40 @@
 # Usage: program_test.sh <orbilo.exe>
 set -euo pipefail
 exe=$1
-# shellcheck source=../lib/x11.sh
-source "$(dirname "$0")/../lib/x11.sh"
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
 [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-}" ] ||
   fail "needs an X server in DISPLAY and a Wine prefix in WINEPREFIX (scripts/windows.sh test)"
 export WINEDEBUG=-all PATH="$PATH:/usr/lib/wine"
 
-# Starts the program with the locale $1 and sets `window`.
-start() {
-  LC_ALL=$1 wine64 "$exe" >"$work/orbilo.log" 2>&1 &
-  app=$!
-  window=$(wait_for_window '^Orbilo vs 2\.0$' 60) || fail "no window titled 'Orbilo vs 2.0'"
-  sleep 1
-}
-
-click() {
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-  sleep 0.3
-}
-
-# Prints the clipboard's text once it differs from the placeholder put there
-# before the copy.
-copied() {
-  local text
-  for _ in $(seq 50); do
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
-    if [ "$text" != "(nothing copied)" ]; then
-      printf '%s' "$text"
-      return
-    fi
-    sleep 0.1
-  done
-  printf '%s' "(nothing copied)"
-}
-
-# Prints the text of the result label at ($1, $2): a click into it, select
-# all, copy.
-text_at() {
-  printf '(nothing copied)' | xclip -selection clipboard
-  click "$1" "$2"
-  xdotool key --delay 100 ctrl+a ctrl+c
-  copied
-}
-
 # The edits of input A drop the control characters that Ctrl+letter types,
 # Ctrl+A, Ctrl+C and Ctrl+V among them (their key filter), so these select
 # with Shift+Home and copy and paste with Ctrl+Insert and Shift+Insert.
+edit_text_of() { copy_from "$1" End shift+Home ctrl+Insert; }
 
-# Prints the text of the edit of input A at ($1, $2).
-edit_text_at() {
-  printf '(nothing copied)' | xclip -selection clipboard
-  click "$1" "$2"
-  xdotool key --delay 100 End shift+Home ctrl+Insert
-  copied
-}
-
-# Types $3 into the edit at ($1, $2), replacing its text.
-type_at() {
-  click "$1" "$2"
+# Types `$2` into the edit `$1`, replacing its text.
+type_into() {
+  click "$1"
   xdotool key --delay 50 End shift+Home BackSpace
-  xdotool type --delay 80 "$3"
+  xdotool type --delay 80 "$2"
 }
 
 check() {  # <what> <got> <expected>
   [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"
 }
 
-# The four edits of input A (TUur, TMin, TSec), Convert1, and the results
-# BoogTijd and GraadDec, at points inside them (client-area pixels).
+# Starts the program with the locale $1, sets `app` and `window`, and waits
+# until the window answers.
+start() {
+  start_orbilo env LC_ALL="$1" wine64 "$exe"
+  wait_for_answer
+}
+
 time_to_arc() {
-  type_at 130 41 2
-  type_at 166 41 30
-  type_at 197 41 15
-  click 73 100
+  type_into TUur 2
+  type_into TMin 30
+  type_into TSec 15
+  click Convert1
 }
 
 start nl_NL.UTF-8
@@ -93,35 +54,35 @@ grep -q 'program specified minimum size: 348 by 369' <<<"$hints" || fail "minimu
 grep -q 'program specified maximum size: 348 by 369' <<<"$hints" || fail "maximum size: $hints"
 
 time_to_arc
-check "BoogTijd (Dutch)" "$(text_at 240 42)" "37° 33' 45\""
-check "GraadDec (Dutch)" "$(text_at 272 60)" "37,56°"
+check "BoogTijd (Dutch)" "$(text_of BoogTijd)" "37° 33' 45\""
+check "GraadDec (Dutch)" "$(text_of GraadDec)" "37,56°"
 
 # A pasted bad text: the error box titled with the application title, then
 # the program goes on with what the user typed still in place.
 printf '2x' | xclip -selection clipboard
-click 130 41
+click TUur
 xdotool key --delay 100 End shift+Home shift+Insert
-click 73 100
-box=$(wait_for_window '^Orbilo vs 0\.01$' 20) || fail "no error box titled 'Orbilo vs 0.01'"
+click Convert1
+box=$(wait_for_window '^Orbilo vs 0\.01$' 20)
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
 xdotool key Return
-wait_for_no_window '^Orbilo vs 0\.01$' 5 || fail "the error box stays open"
-kill -0 "$app" 2>/dev/null || fail "the program ended after the error"
-check "TUur after the error" "$(edit_text_at 130 41)" "2x"
-type_at 130 41 3
-click 73 100
-check "BoogTijd after the error" "$(text_at 240 42)" "52° 33' 45\""
+wait_for_no_window '^Orbilo vs 0\.01$' 20
+ended "$app" && fail "the program ended after the error"
+check "TUur after the error" "$(edit_text_of TUur)" "2x"
+type_into TUur 3
+click Convert1
+check "BoogTijd after the error" "$(text_of BoogTijd)" "52° 33' 45\""
 
 # Chords that carry a character type nothing into input A: Ctrl+Alt, which
 # Windows reads as AltGr, and Alt and the Windows key with a letter.
-type_at 130 41 2
+type_into TUur 2
 xdotool key --delay 80 ctrl+alt+q ctrl+alt+e alt+a super+b 3
-check "TUur after the chords" "$(edit_text_at 130 41)" "23"
+check "TUur after the chords" "$(edit_text_of TUur)" "23"
 
 exit_through_button
 
 start en_US.UTF-8
 time_to_arc
-check "GraadDec (English)" "$(text_at 272 60)" "37.56°"
+check "GraadDec (English)" "$(text_of GraadDec)" "37.56°"
 exit_through_button
 echo "program test passed"

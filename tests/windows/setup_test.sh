@@ -25,15 +25,16 @@ setup_pages=$4
 windows_check=$5
 licence=$6
 version=$7
-# shellcheck source=../lib/x11.sh
-source "$(dirname "$0")/../lib/x11.sh"
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X server in DISPLAY (scripts/windows.sh test)"
 [ -f "$setup" ] || fail "no setup program $setup: run cpack in the build folder first"
 [ -f "$zip" ] || fail "no zip file $zip: run cpack in the build folder first"
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export PATH="$PATH:/usr/lib/wine"
-trap 'wineserver -k 2>/dev/null || true; kill "${app:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+# The prefix's Wine server and every program of it end with the test.
+at_end 'wineserver -k 2>/dev/null; wineserver -w'
 
 [ "$(unzip -Z1 "$zip" | sort)" = "$(printf 'LICENSE.txt\norbilo.exe')" ] ||
   fail "the zip file holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
@@ -53,15 +54,15 @@ registry_traces() {
   grep -i -h 'orbilo' "$WINEPREFIX"/*.reg || true
 }
 
-wine64 wineboot --init >/dev/null 2>&1
-wineserver --wait
+logged wineboot wine64 wineboot --init
+logged wineserver wineserver --wait
 [ -z "$(registry_traces)" ] || fail "a fresh prefix names Orbilo: $(registry_traces)"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orbilo'
 folder="$WINEPREFIX/drive_c/Program Files/Orbilo"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Orbilo"
 
-wine64 "$setup" /S >"$work/setup.log" 2>&1 || fail "the setup ended with code $?"
-wineserver --wait
+logged setup wine64 "$setup" /S
+logged wineserver wineserver --wait
 [ "$(ls "$folder")" = "$(printf 'LICENSE.txt\nUninstall.exe\norbilo.exe')" ] ||
   fail "installed: $(ls "$folder")"
 cmp -s "$folder/orbilo.exe" "$work/unzipped/orbilo.exe" || fail "the zip's program differs from the installed one"
@@ -89,22 +90,20 @@ kib=$(($(cat "$folder"/* | wc -c) / 1024))
 
 # Installed again over itself: the version there is uninstalled first,
 # without a question, and the same files and shortcuts are there after.
-wine64 "$setup" /S >"$work/setup.log" 2>&1 || fail "the second setup ended with code $?"
-wineserver --wait
+logged setup-again wine64 "$setup" /S
+logged wineserver wineserver --wait
 [ "$(ls "$folder")" = "$(printf 'LICENSE.txt\nUninstall.exe\norbilo.exe')" ] ||
   fail "installed again: $(ls "$folder")"
 [ "$(ls "$menu")" = "$(printf 'Orbilo verwijderen.lnk\nOrbilo.lnk')" ] ||
   fail "the Start-menu folder holds after the second setup: $(ls "$menu" | tr '\n' ' ')"
 
 # The installed program, started as the Start-menu entry starts it.
-(cd "$folder" && exec wine64 'C:\Program Files\Orbilo\orbilo.exe') >"$work/orbilo.log" 2>&1 &
-app=$!
-window=$(wait_for_window '^Orbilo vs 2\.0$' 60) || fail "the installed program shows no window"
-sleep 1
+start_orbilo env -C "$folder" wine64 'C:\Program Files\Orbilo\orbilo.exe'
+wait_for_answer
 exit_through_button
 
-wine64 "$folder/Uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller ended with code $?"
-wineserver --wait
+logged uninstall wine64 "$folder/Uninstall.exe" /S
+logged wineserver wineserver --wait
 [ ! -e "$folder" ] || fail "left behind: $(ls -A "$folder")"
 [ ! -e "$menu" ] || fail "the Start-menu folder is left behind: $(ls -A "$menu")"
 [ -z "$(registry_traces)" ] || fail "the registry still names Orbilo: $(registry_traces)"
@@ -113,9 +112,9 @@ wineserver --wait
 # the program's language, Next on each, and Finish with "Orbilo starten" left
 # ticked.
 mkdir "$work/pages"
-LC_ALL=en_US.UTF-8 wine64 "$setup_pages" "$(wine64 winepath -w "$setup" 2>/dev/null)" \
-  "$(wine64 winepath -w "$work/pages" 2>/dev/null)" >"$work/orbilo.log" 2>&1 ||
-  fail "the setup by hand ended with code $?"
+setup_path=$(wine64 winepath -w "$setup" 2>/dev/null) || fail "winepath -w $setup"
+pages_path=$(wine64 winepath -w "$work/pages" 2>/dev/null) || fail "winepath -w $work/pages"
+LC_ALL=en_US.UTF-8 logged setup-pages wine64 "$setup_pages" "$setup_path" "$pages_path"
 page_with() {  # the first page file holding the text $1
   local file
   for file in "$work"/pages/page*.txt; do
@@ -138,8 +137,9 @@ shown=$(awk '/^\[RichEdit20W / { on = 1; sub(/^\[[^]]*\] /, "") } on && /^\[[A-Z
 grep -q -i 'akkoord\|accepteert' "$licence_page" && fail "the licence page asks to agree"
 finish=$(page_with "Orbilo &starten") || fail "the finish page offers no 'Orbilo starten': $(cat "$work"/pages/page*.txt | grep '^\[Button')"
 grep -q -F '[Button 1203 checked] Orbilo &starten' "$finish" || fail "'Orbilo starten' is not ticked: $(cat "$finish")"
-window=$(wait_for_window '^Orbilo vs 2\.0$' 60) || fail "Finish with 'Orbilo starten' started no Orbilo"
-sleep 1
-xdotool mousemove --window "$window" 20 348 click 1
-wait_for_no_window '^Orbilo vs 2\.0$' 5 || fail "Orbilo stays after its exit button"
+# Finish with "Orbilo starten" started Orbilo.
+window=$(wait_for_window '^Orbilo vs 2\.0$' 60)
+wait_for_answer
+click btExit
+wait_for_no_window '^Orbilo vs 2\.0$' 20
 echo "setup test passed"

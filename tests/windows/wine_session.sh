@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs a command where the Windows tests and scripts run Wine: in namespaces
+# of its own (tests/lib/harness.sh), with an X server of its own in DISPLAY,
+# a Wine prefix made afresh in `$1` (WINEPREFIX) with Wine's own fonts in its
+# Windows fonts folder (a new prefix has none there, and Qt would then fall
+# back to a serif face instead of "MS Sans Serif"), and the prefix's Wine
+# server and background services, which end with the command. With --reuse,
+# a prefix that is there already is used as it is.
+# Usage: wine_session.sh [--reuse] <prefix> <command>...
+set -euo pipefail
+reuse=
+if [ "$1" = --reuse ]; then
+  reuse=--reuse
+  shift
+fi
+prefix=$1
+shift
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
+isolate $reuse "$prefix" "$@"
+
+# No Mono or Gecko installer, and Wine's menu builder off, which would
+# otherwise write menu entries, file associations and icons into the home
+# folder. Wine's loader and server are not on the PATH in Debian's packages.
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" PATH="$PATH:/usr/lib/wine"
+
+start_xvfb
+if [ -z "$reuse" ] || [ ! -e "$WINEPREFIX/system.reg" ]; then
+  rm -rf "$WINEPREFIX"
+  logged wineboot wine64 wineboot --init
+  logged wineserver wineserver --wait
+  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+
+# The prefix's server, named after the device and inode of the prefix's
+# folder, and the background services it starts with the first program: they
+# outlive the programs that start them, so they start here, away from the
+# output ctest waits on.
+at_end 'wineserver -k 2>/dev/null; wineserver -w'
+spawn wineserver wineserver --foreground --persistent
+wineserver=$spawned
+read -r device inode < <(stat -c '%D %i' "$WINEPREFIX")
+socket=$(printf '/tmp/.wine-%d/server-%x-%x/socket' "$(id -u)" "$((16#$device))" "$inode")
+wineserver_listens() { [ -S "$socket" ] || { ended "$wineserver" && fail "wineserver ended at start"; }; }
+wait_until "Wine's server to listen on $socket" 30 wineserver_listens
+logged services wine64 cmd /c exit
+
+status=0
+"$@" || status=$?
+exit "$status"
