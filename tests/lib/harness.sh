@@ -154,10 +154,9 @@ wait_for_exit() {
 
 # Namespaces of its own: the script runs again as the first process of a
 # process namespace (whatever it starts ends with it: the system kills what is
-# left and waits for it), in a mount namespace with private X socket, keymap
-# and Wine server folders (an X server writes its socket and its compiled
-# keymap under its display number, a Wine server its socket under the user's
-# id) and in a network namespace with only its loopback, so that abstract
+# left and waits for it), in a mount namespace with private X socket and
+# keymap folders (an X server writes its socket and its compiled keymap under
+# its display number) and in a network namespace with only its loopback, so that abstract
 # sockets and ports are its own too. Without root, in a user namespace as
 # well. Where the system allows no namespaces, the script runs as it is, and
 # says so.
@@ -176,10 +175,8 @@ isolate() {
     set -e
     PATH=$PATH:/usr/sbin:/sbin
     ip link set lo up
-    for dir in /tmp/.X11-unix "/tmp/.wine-$(id -u)"; do
-      mkdir -p "$dir"
-      mount -t tmpfs -o mode=1777 orbilo-test "$dir"
-    done
+    mkdir -p /tmp/.X11-unix
+    mount -t tmpfs -o mode=1777 orbilo-test /tmp/.X11-unix
     if [ -d /var/lib/xkb ]; then mount -t tmpfs orbilo-test /var/lib/xkb; fi
     exec "$@"' isolate "$0" "$@"
 }

@@ -11,13 +11,18 @@ export PATH="$PATH:/usr/lib/wine"
 key='HKCU\Control Panel\Desktop'
 before=$(wine64 reg query "$key" /v LogPixels 2>/dev/null | tr -d '\r' |
   awk '$1 == "LogPixels" { print $3 }' || true)
+# `reg` with the arguments given; its output is shown when it fails.
+reg() {
+  local output
+  output=$(wine64 reg "$@" 2>&1) || { echo "FAIL: reg $*: $output" >&2; return 1; }
+}
 restore() {
   if [ -n "$before" ]; then
-    wine64 reg add "$key" /v LogPixels /t REG_DWORD /d "$((before))" /f >/dev/null 2>&1
+    reg add "$key" /v LogPixels /t REG_DWORD /d "$((before))" /f
   else
-    wine64 reg delete "$key" /v LogPixels /f >/dev/null 2>&1
+    reg delete "$key" /v LogPixels /f
   fi
 }
 trap restore EXIT
-wine64 reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f
 "$@"

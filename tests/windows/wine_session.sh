@@ -33,17 +33,23 @@ if [ -z "$reuse" ] || [ ! -e "$WINEPREFIX/system.reg" ]; then
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
 
-# The prefix's server, named after the device and inode of the prefix's
-# folder, and the background services it starts with the first program: they
-# outlive the programs that start them, so they start here, away from the
-# output ctest waits on.
+# The prefix's server and the background services it starts with the first
+# program: they outlive the programs that start them, so they start here,
+# away from the output ctest waits on. The server listens in a folder named
+# after the device and inode of the prefix's folder, under a temporary folder
+# whose name Debian's Wine keeps in the prefix (else /tmp/.wine-<uid>).
 at_end 'wineserver -k 2>/dev/null; wineserver -w'
 spawn wineserver wineserver --foreground --persistent
 wineserver=$spawned
 read -r device inode < <(stat -c '%D %i' "$WINEPREFIX")
-socket=$(printf '/tmp/.wine-%d/server-%x-%x/socket' "$(id -u)" "$((16#$device))" "$inode")
-wineserver_listens() { [ -S "$socket" ] || { ended "$wineserver" && fail "wineserver ended at start"; }; }
-wait_until "Wine's server to listen on $socket" 30 wineserver_listens
+server=$(printf 'server-%x-%x' "$((16#$device))" "$inode")
+wineserver_listens() {
+  local base=/tmp/.wine-$(id -u)
+  [ -f "$WINEPREFIX/wineserver" ] && base=${TMPDIR:-/tmp}/$(cat "$WINEPREFIX/wineserver")
+  seen=$base/$server/socket
+  [ -S "$seen" ] || { ended "$wineserver" && fail "wineserver ended at start"; }
+}
+wait_until "Wine's server to listen" 30 wineserver_listens
 logged services wine64 cmd /c exit
 
 status=0
