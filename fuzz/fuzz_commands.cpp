@@ -42,10 +42,10 @@ using Text = std::string TFormState::*;
 // knows each by its number.
 using orbilo::form::kCommands;
 enum : int { kConvert1, kConvert2, kConvert3, kConvert4, kConvert5, kTeluit1, kWissen1, kWissen2 };
-static_assert(std::size(kCommands) == 8 && kCommands[kConvert1].name == "Convert1Click" &&
-              kCommands[kConvert5].name == "Convert5Click" &&
-              kCommands[kTeluit1].name == "Teluit1Click" &&
-              kCommands[kWissen2].name == "Wissen2Click");
+static_assert(std::size(kCommands) == 8 && kCommands[kConvert1].button == "Convert1" &&
+              kCommands[kConvert5].button == "Convert5" &&
+              kCommands[kTeluit1].button == "Teluit1" &&
+              kCommands[kWissen2].button == "Wissen2");
 
 // Every text of the state, with its name; the first eight are the inputs.
 using orbilo::form::kTexts;

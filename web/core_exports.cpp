@@ -1,36 +1,66 @@
-// The core for the page: the eight commands, the key filter and the number
-// texts as plain exported functions. The module keeps one TFormState; the
-// page's module (orbilo.js) writes the inputs into it, runs a command and
-// reads every text and colour back, also after an error.
+// The core for the page: one session of the form (orbilo/session.h) whose
+// view is the page. The page forwards what the user does through the
+// exported functions below, one per action; the session calls the page's
+// view back through the four functions of web/view_library.js, one per call
+// of the contract. Fields, instructions and commands are numbered as in the
+// form's tables (orbilo/form.h); the page has those numbers from its build.
 //
 // Texts travel as UTF-8 bytes with their length (a pasted text may hold a
-// NUL). Fields, colours and commands are numbered in the order of the form's
-// tables (orbilo/form.h); the page asks for the names.
+// NUL).
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "orbilo/core.h"
 #include "orbilo/form.h"
+#include "orbilo/session.h"
+
+// The page's view (web/view_library.js).
+extern "C" {
+// The field's text as a block from malloc: its length (4 bytes, little
+// endian), then its UTF-8 bytes. The caller frees it.
+std::uint8_t* orbilo_view_field_text(int field);
+void orbilo_view_show_text(int field, const char* text, int length);
+void orbilo_view_show_instruction(int instruction, const char* colour, int length, int ranLast);
+void orbilo_view_show_error(const char* message, int length);
+}
 
 namespace {
 
-using orbilo::TFormState;
-using orbilo::form::kColours;
-using orbilo::form::kCommands;
-using orbilo::form::kTexts;
+int Length(std::string_view s) { return static_cast<int>(s.size()); }
 
-constexpr int kTextCount = static_cast<int>(std::size(kTexts));
-constexpr int kColourCount = static_cast<int>(std::size(kColours));
-constexpr int kCommandCount = static_cast<int>(std::size(kCommands));
+class PageView : public orbilo::session::View {
+ public:
+  std::string FieldText(std::size_t field) override {
+    std::uint8_t* block = orbilo_view_field_text(static_cast<int>(field));
+    std::uint32_t length = 0;
+    std::memcpy(&length, block, sizeof length);
+    std::string text(reinterpret_cast<const char*>(block + sizeof length), length);
+    std::free(block);
+    return text;
+  }
+  void ShowText(std::size_t field, std::string_view text) override {
+    orbilo_view_show_text(static_cast<int>(field), text.data(), Length(text));
+  }
+  void ShowInstruction(std::size_t instruction, orbilo::TColor colour, bool ranLast) override {
+    const std::string_view name = orbilo::form::kColourNames[colour];
+    orbilo_view_show_instruction(static_cast<int>(instruction), name.data(), Length(name), ranLast);
+  }
+  void ShowError(std::string_view message) override {
+    orbilo_view_show_error(message.data(), Length(message));
+  }
+};
 
-TFormState state;
-orbilo::FormatSettings format;
-std::string out;  // the last error message or number text
+PageView view;
+orbilo::session::Session session(view);
+std::string out;  // the text of the last answer
 
 std::string_view Bytes(const char* data, int length) {
   return {data, length > 0 ? static_cast<std::size_t>(length) : 0};
@@ -53,61 +83,32 @@ int Capture(F f) {
 
 extern "C" {
 
-// Names: the field, colour or command of number `i`; an empty text past the
-// last one.
-EMSCRIPTEN_KEEPALIVE const char* orbilo_text_name(int i) {
-  return i >= 0 && i < kTextCount ? kTexts[i].name.data() : "";
-}
-EMSCRIPTEN_KEEPALIVE const char* orbilo_colour_name(int i) {
-  return i >= 0 && i < kColourCount ? kColours[i].name.data() : "";
-}
-EMSCRIPTEN_KEEPALIVE const char* orbilo_command_name(int i) {
-  return i >= 0 && i < kCommandCount ? kCommands[i].name.data() : "";
-}
-
-// The state: back to its start values; one text written; one text read (its
-// bytes and their count); one colour read or written (0 window text, 1
-// black, 2 blue).
-EMSCRIPTEN_KEEPALIVE void orbilo_reset() { state = TFormState{}; }
-EMSCRIPTEN_KEEPALIVE void orbilo_set_text(int i, const char* data, int length) {
-  if (i >= 0 && i < kTextCount) state.*kTexts[i].member = Bytes(data, length);
-}
-EMSCRIPTEN_KEEPALIVE const char* orbilo_text(int i) {
-  return i >= 0 && i < kTextCount ? (state.*kTexts[i].member).data() : "";
-}
-EMSCRIPTEN_KEEPALIVE int orbilo_text_length(int i) {
-  return i >= 0 && i < kTextCount ? static_cast<int>((state.*kTexts[i].member).size()) : 0;
-}
-EMSCRIPTEN_KEEPALIVE int orbilo_colour(int i) {
-  return i >= 0 && i < kColourCount ? static_cast<int>(state.*kColours[i].member) : 0;
-}
-EMSCRIPTEN_KEEPALIVE void orbilo_set_colour(int i, int colour) {
-  if (i >= 0 && i < kColourCount && colour >= orbilo::clWindowText && colour <= orbilo::clBlue)
-    state.*kColours[i].member = static_cast<orbilo::TColor>(colour);
-}
-
 // The user's decimal separator, one character.
 EMSCRIPTEN_KEEPALIVE void orbilo_set_separator(const char* data, int length) {
-  format.DecimalSeparator = Bytes(data, length);
+  session.SetDecimalSeparator(std::string(Bytes(data, length)));
 }
 
-// Runs command number `i` on the state. Returns 0, or 1 when it stopped with
-// an error, whose message orbilo_out() then holds; what the command wrote
-// before stays in the state.
-EMSCRIPTEN_KEEPALIVE int orbilo_run(int i) {
-  if (i < 0 || i >= kCommandCount) return 2;
-  return Capture([&] {
-    kCommands[i].run(state, format);
-    return std::string();
-  });
+// A text typed (entry 0) or pasted (1) into field `field`: -1 when it goes in
+// as it is, else the length of the text that goes in its place, which
+// orbilo_out() then holds.
+EMSCRIPTEN_KEEPALIVE int orbilo_accept(int field, int entry, const char* data, int length) {
+  const std::optional<std::string> instead =
+      session.Accept(static_cast<std::size_t>(field), Bytes(data, length),
+                     entry == 0 ? orbilo::session::Entry::kTyped : orbilo::session::Entry::kPasted);
+  if (!instead) return -1;
+  out = *instead;
+  return Length(out);
 }
 
-// The key filter of input A on one UTF-16 code unit.
-EMSCRIPTEN_KEEPALIVE int orbilo_key_filter(int key) {
-  return orbilo::CijferFilter(static_cast<char16_t>(key));
+// A click on the button of command `command`.
+EMSCRIPTEN_KEEPALIVE void orbilo_run(int command) {
+  if (command >= 0) session.Run(static_cast<std::size_t>(command));
 }
 
-// The number texts, text to text with the state's separator, for whoever
+// A new start, every text and colour shown.
+EMSCRIPTEN_KEEPALIVE void orbilo_restart() { session.Restart(); }
+
+// The number texts, text to text with the session's separator, for whoever
 // wants the core's reading and writing of numbers:
 //   0 IntToStr(StrToInt(t))       1 FloatToStr(StrToFloat(t))
 //   2 FormatFloat("#0.00", StrToFloat(t))
@@ -117,6 +118,7 @@ EMSCRIPTEN_KEEPALIVE int orbilo_key_filter(int key) {
 // for an unknown operation.
 EMSCRIPTEN_KEEPALIVE int orbilo_number_text(int op, const char* data, int length) {
   const std::string_view text = Bytes(data, length);
+  const orbilo::FormatSettings& format = session.Format();
   switch (op) {
     case 0:
       return Capture([&] { return orbilo::IntToStr(orbilo::StrToInt(text)); });
@@ -136,8 +138,8 @@ EMSCRIPTEN_KEEPALIVE int orbilo_number_text(int op, const char* data, int length
   }
 }
 
-// The message of the last error, or the last number text.
+// The text of the last answer.
 EMSCRIPTEN_KEEPALIVE const char* orbilo_out() { return out.data(); }
-EMSCRIPTEN_KEEPALIVE int orbilo_out_length() { return static_cast<int>(out.size()); }
+EMSCRIPTEN_KEEPALIVE int orbilo_out_length() { return Length(out); }
 
 }  // extern "C"

@@ -12,6 +12,11 @@
 //               the pictures of the bit buttons, their transparent colour
 //               made transparent, pixel for pixel as the window draws them
 // icon-32.png   the program's icon
+// form.json     the core's description of the form (orbilo/form.h): its
+//               fields with their kinds, its instruction labels and its
+//               commands with their buttons and instructions, in the order
+//               the session numbers them; and the part of the window each
+//               control belongs to, in reading order
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
@@ -26,6 +31,9 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
+
+#include "orbilo/form.h"
 
 #include "accessible.h"
 #include "control_table.h"
@@ -108,6 +116,46 @@ QJsonObject Row(const ControlDescription& c) {
   return row;
 }
 
+QString FromView(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const char* FieldKindName(orbilo::form::FieldKind kind) {
+  switch (kind) {
+    case orbilo::form::FieldKind::kInputA:
+      return "inputA";
+    case orbilo::form::FieldKind::kInputB:
+      return "inputB";
+    case orbilo::form::FieldKind::kResult:
+      return "result";
+  }
+  return "?";
+}
+
+// The form's tables as the page numbers them.
+QJsonObject Form() {
+  QJsonArray fields, instructions, commands, colours;
+  for (const orbilo::form::TextField& f : orbilo::form::kTexts)
+    fields.append(QJsonObject{{"name", FromView(f.name)}, {"kind", FieldKindName(f.kind)}});
+  for (const orbilo::form::ColourField& c : orbilo::form::kColours) instructions.append(FromView(c.name));
+  for (const orbilo::form::CommandEntry& c : orbilo::form::kCommands) {
+    commands.append(QJsonObject{{"button", FromView(c.button)},
+                                {"instruction", c.instruction.empty() ? QJsonValue(QJsonValue::Null)
+                                                                      : QJsonValue(FromView(c.instruction))}});
+  }
+  for (std::string_view name : orbilo::form::kColourNames) colours.append(FromView(name));
+  return {{"fields", fields}, {"instructions", instructions}, {"commands", commands}, {"colours", colours}};
+}
+
+bool Write(const QJsonObject& object, const QDir& folder, const QString& name) {
+  QFile json(folder.filePath(name));
+  if (json.open(QIODevice::WriteOnly) &&
+      json.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0)
+    return true;
+  std::fprintf(stderr, "cannot write %s\n", qPrintable(json.fileName()));
+  return false;
+}
+
 bool Save(const QImage& image, const QDir& folder, const QString& name) {
   if (image.save(folder.filePath(name), "PNG")) return true;
   std::fprintf(stderr, "cannot write %s\n", qPrintable(folder.filePath(name)));
@@ -156,12 +204,9 @@ int main(int argc, char** argv) {
       {"ranLast", QString::fromUtf8(orbilo::window::kRanLast)},
       {"controls", controls},
   };
-  QFile json(folder.filePath(QStringLiteral("window.json")));
-  if (!json.open(QIODevice::WriteOnly) ||
-      json.write(QJsonDocument(window).toJson(QJsonDocument::Indented)) < 0) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(json.fileName()));
+  if (!Write(window, folder, QStringLiteral("window.json")) ||
+      !Write(Form(), folder, QStringLiteral("form.json")))
     return 1;
-  }
 
   for (Picture picture : {Picture::Wheel, Picture::Exit, Picture::Question}) {
     const QString name = QString::fromLatin1(PictureName(picture)) + QStringLiteral(".png");

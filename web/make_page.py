@@ -64,10 +64,18 @@ def caption_html(value):
     return re.sub(r"\S+", word, value)
 
 
-def control_html(c, keys, labels):
-    """One control of the table as HTML. `labels`: the label names by text."""
+def control_html(c, keys, form):
+    """One control of the table as HTML, with the numbers the core's session
+    gives its field, its instruction or its command (`form`, form.json)."""
     name = c["name"]
     attrs = [f'id="{name}"']
+    fields = {f["name"]: i for i, f in enumerate(form["fields"])}
+    instructions = {label: i for i, label in enumerate(form["instructions"])}
+    commands = {command["button"]: (i, command["instruction"]) for i, command in enumerate(form["commands"])}
+    if name in fields:
+        attrs.append(f'data-field="{fields[name]}"')
+    if name in instructions:
+        attrs.append(f'data-instruction-number="{instructions[name]}"')
     classes = ["c"]
     if c["hand"]:
         classes.append("hand")
@@ -79,7 +87,9 @@ def control_html(c, keys, labels):
         attrs.append(f'title="{text(c["hint"])}"')
     if name in keys:
         attrs.append(f'aria-keyshortcuts="{aria_keys(keys[name])}"')
-    if c["click"]:
+    if name in commands:
+        attrs.append(f'data-command="{commands[name][0]}"')
+    elif c["click"]:
         attrs.append(f'data-click="{c["click"]}"')
     kind = c["kind"]
     before = ""
@@ -103,10 +113,6 @@ def control_html(c, keys, labels):
         attrs += ['type="text"', 'inputmode="numeric"', f'maxlength="{c["maxLength"]}"',
                   'autocomplete="off"', 'autocorrect="off"', 'autocapitalize="off"',
                   'spellcheck="false"']
-        if c["keyPress"]:
-            attrs.append(f'data-key-press="{c["keyPress"]}"')
-        if c["digitsOnly"]:
-            attrs.append("data-digits-only")
         if c["tab"] == 0:
             attrs.append("autofocus")
         before = f'<label for="{name}" class="sr">{text(c["accessible"])}</label>'
@@ -116,8 +122,8 @@ def control_html(c, keys, labels):
         attrs.insert(1, 'type="button"')
         attrs.append(f'aria-label="{text(c["accessible"])}"')
         # A command's instruction: the label that says what the button does.
-        if c["accessible"] in labels:
-            attrs.append(f'data-instruction="{labels[c["accessible"]]}"')
+        if name in commands and commands[name][1]:
+            attrs.append(f'data-instruction="{commands[name][1]}"')
         # Tab reaches only the tab stops; the others take the focus from a
         # click (bit buttons) or never (speed buttons, see orbilo.js).
         if c["tab"] < 0 or c["clickFocus"]:
@@ -223,8 +229,8 @@ def main():
     pictures = {p: png_size(out / f"{p}.png") for p in ("wheel", "exit", "question")}
 
     keys = window["keys"]
-    labels = {c["text"]: c["name"] for c in window["controls"] if c["kind"] == "label" and c["text"]}
-    controls = "\n".join(control_html(c, keys, labels) for c in window["controls"])
+    form = json.loads((args.window / "form.json").read_text(encoding="utf-8"))
+    controls = "\n".join(control_html(c, keys, form) for c in window["controls"])
     page = (args.sources / "index.html").read_text(encoding="utf-8")
     # The information text separates its lines with carriage returns.
     information = text(window["information"].replace("\r", "\n"))

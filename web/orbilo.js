@@ -1,45 +1,37 @@
 // Orbilo's page: the desktop window over the core built as WebAssembly.
 //
-// Data flows one way, as in the desktop window: a command copies the eight
-// fields into the state, runs in the core, and the page then shows every
-// text and colour of the state, also when the command stopped with an error.
-// The controls, their places and their settings stand in index.html and
-// orbilo.css, made at build time from the window's control table; this
+// The page is a view of the core's session, as the desktop window is: it
+// forwards what the user does (a click, a text typed or pasted into a field)
+// and shows what the session tells it (a field's text, an instruction's
+// colour and whether its command ran last, an error box). The cycle of a
+// command, the key filter and the error messages are the session's. The
+// controls, their places, their settings and the numbers the session gives
+// fields, instructions and commands stand in index.html and orbilo.css, made
+// at build time from the window's control table and the core's tables; this
 // module only binds them. Nothing the user types is stored anywhere.
-// The colours of TColor, in the core's order.
-export const Colours = ["windowText", "black", "blue"];
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder("utf-8");
 
-// The core's module with a state of its own. `options` go to the module:
-// Node passes { wasmBinary }. Loaded here, not imported above, so that a
-// module that cannot be fetched is an error the page can report.
-export async function loadCore(options = {}) {
+// A session of the core's module, whose calls go to `view`: { fieldText(n),
+// showText(n, text), showInstruction(n, colour, ranLast), showError(message) }
+// (web/view_library.js). `options` go to the module: Node passes
+// { wasmBinary }. Loaded here, not imported above, so that a module that
+// cannot be fetched is an error the page can report.
+export async function loadSession(view, options = {}) {
   const { default: OrbiloCore } = await import("./orbilo-core.js");
-  return new Core(await OrbiloCore(options));
+  const module = await OrbiloCore(options);
+  module.view = view;
+  return new Session(module);
 }
 
-export class Core {
+export class Session {
   constructor(module) {
     this.m = module;
-    this.textNames = this.#names(module._orbilo_text_name);
-    this.colourNames = this.#names(module._orbilo_colour_name);
-    this.commandNames = this.#names(module._orbilo_command_name);
   }
 
   #string(pointer, length) {
     return decoder.decode(this.m.HEAPU8.subarray(pointer, pointer + length));
-  }
-
-  #names(nameOf) {
-    const names = [];
-    for (;;) {
-      const pointer = nameOf(names.length);
-      const end = this.m.HEAPU8.indexOf(0, pointer);
-      if (end === pointer) return names;
-      names.push(this.#string(pointer, end - pointer));
-    }
   }
 
   // Calls f(pointer, length) with the UTF-8 bytes of `text` in the module's
@@ -55,66 +47,36 @@ export class Core {
     }
   }
 
-  #setSeparator(separator) {
-    this.#withText(separator, (p, n) => this.m._orbilo_set_separator(p, n));
-  }
-
   #out() {
     return this.#string(this.m._orbilo_out(), this.m._orbilo_out_length());
   }
 
-  // The start values of the state: { texts: {TDecTek: "", ...}, colours:
-  // {Label1: "windowText", ...} }.
-  startState() {
-    this.m._orbilo_reset();
-    return this.#readState();
+  // The user's decimal separator: counts from the next command.
+  setSeparator(separator) {
+    this.#withText(separator, (p, n) => this.m._orbilo_set_separator(p, n));
   }
 
-  #readState() {
-    const texts = {};
-    this.textNames.forEach((name, i) => {
-      texts[name] = this.#string(this.m._orbilo_text(i), this.m._orbilo_text_length(i));
-    });
-    const colours = {};
-    this.colourNames.forEach((name, i) => {
-      colours[name] = Colours[this.m._orbilo_colour(i)];
-    });
-    return { texts, colours };
+  // What goes into field `field` of `text`, typed or (`pasted`) pasted:
+  // null when it goes in as it is, else the text to put in its place.
+  accept(field, text, pasted) {
+    const length = this.#withText(text, (p, n) => this.m._orbilo_accept(field, pasted ? 1 : 0, p, n));
+    return length < 0 ? null : this.#out();
   }
 
-  // Runs the command named `command` ("Convert1Click"...) on a whole state
-  // with the decimal separator `separator`. Returns the whole state after
-  // it, and the error's message when the command stopped (else null).
-  run(command, state, separator) {
-    const index = this.commandNames.indexOf(command);
-    if (index < 0) throw new Error(`no command ${command}`);
-    this.m._orbilo_reset();
-    this.textNames.forEach((name, i) => {
-      this.#withText(state.texts[name], (p, n) => this.m._orbilo_set_text(i, p, n));
-    });
-    // The core keeps the colours a command does not write: give it those shown.
-    this.colourNames.forEach((name, i) => {
-      this.m._orbilo_set_colour(i, Colours.indexOf(state.colours[name]));
-    });
-    this.#setSeparator(separator);
-    const stopped = this.m._orbilo_run(index) !== 0;
-    return { state: this.#readState(), error: stopped ? this.#out() : null };
+  // A click on the button of command number `command`.
+  run(command) {
+    this.m._orbilo_run(command);
   }
 
-  // The key filter of input A on one UTF-16 code unit: the code unit, or 0
-  // to drop the key.
-  keyFilter(code) {
-    return this.m._orbilo_key_filter(code);
+  // A new start: every text and colour back to its start value, and shown.
+  restart() {
+    this.m._orbilo_restart();
   }
 
-  // The core's number texts, text to text (see core_exports.cpp):
-  // { text } or { error }.
-  numberText(operation, text, separator) {
-    const ops = ["StrToInt", "StrToFloat", "FormatFloat#0.00", "FormatFloat0", "Trunc"];
-    const op = ops.indexOf(operation);
-    if (op < 0) throw new Error(`no number text ${operation}`);
-    this.#setSeparator(separator);
-    const status = this.#withText(text, (p, n) => this.m._orbilo_number_text(op, p, n));
+  // The core's number texts, text to text with the session's separator
+  // (operation numbers in core_exports.cpp): { text } or { error }.
+  numberText(operation, text) {
+    const status = this.#withText(text, (p, n) => this.m._orbilo_number_text(operation, p, n));
     return status === 0 ? { text: this.#out() } : { error: this.#out() };
   }
 }
@@ -137,46 +99,45 @@ export function decimalSeparator(language = navigator.language) {
   return separator;
 }
 
-// The message of an error as the box shows it: a full stop appended when the
-// last character's code lies above that of the full stop.
-export function boxMessage(message) {
-  return message !== "" && message.charCodeAt(message.length - 1) > 0x2e ? `${message}.` : message;
-}
-
 // ---------------------------------------------------------------------------
 // The page
 // ---------------------------------------------------------------------------
 
-function start(core) {
-  const byId = (id) => document.getElementById(id);
-  const inputNames = core.textNames.filter((name) => byId(name) instanceof HTMLInputElement);
-  let state = core.startState();
-  // Each command's button by the name of its instruction label.
-  const commandOf = new Map([...document.querySelectorAll("[data-instruction]")].map((b) => [b.dataset.instruction, b]));
-
-  // Shows what a command changed (everything with `all`); a field whose
-  // text the command did not change keeps its text, caret and selection.
-  function show(next, all = false) {
-    for (const name of core.textNames) {
-      if (!all && next.texts[name] === state.texts[name]) continue;
-      const element = byId(name);
-      if (element instanceof HTMLInputElement) element.value = next.texts[name];
-      else element.textContent = next.texts[name];
-    }
-    for (const name of core.colourNames) {
-      const element = byId(name);
-      element.classList.toggle("black", next.colours[name] === "black");
-      element.classList.toggle("blue", next.colours[name] === "blue");
-      // The blue instruction is the command that ran last: heavier too, and
-      // said of its button to screen readers.
-      element.classList.toggle("last", next.colours[name] === "blue");
-      const button = commandOf.get(name);
-      if (next.colours[name] === "blue") button?.setAttribute("aria-describedby", "RanLast");
-      else button?.removeAttribute("aria-describedby");
-    }
-    state = next;
+// The page's side of the session's contract, over the document's fields,
+// instruction labels and error box; `showBox` opens a box.
+function pageView(showBox) {
+  const fields = [];
+  for (const element of document.querySelectorAll("[data-field]")) fields[Number(element.dataset.field)] = element;
+  const instructions = [];
+  for (const element of document.querySelectorAll("[data-instruction-number]")) {
+    instructions[Number(element.dataset.instructionNumber)] = element;
   }
+  return {
+    fieldText: (field) => fields[field].value,
+    showText(field, text) {
+      const element = fields[field];
+      if (element instanceof HTMLInputElement) element.value = text;
+      else element.textContent = text;
+    },
+    // The colour by its name, the core's (a class of the style sheet). The
+    // instruction of the command that ran last: heavier too, and said of its
+    // button to screen readers.
+    showInstruction(instruction, colour, ranLast) {
+      const element = instructions[instruction];
+      if (element.dataset.colour) element.classList.remove(element.dataset.colour);
+      element.dataset.colour = colour;
+      element.classList.add(colour);
+      element.classList.toggle("last", ranLast);
+      const button = document.querySelector(`[data-instruction="${element.id}"]`);
+      if (ranLast) button?.setAttribute("aria-describedby", "RanLast");
+      else button?.removeAttribute("aria-describedby");
+    },
+    showError: (message) => showBox("ErrorBox", message),
+  };
+}
 
+function start() {
+  const byId = (id) => document.getElementById(id);
   const boxOpen = () => document.querySelector("dialog[open]") !== null;
 
   // A modal box; when it closes, the focus goes back where it was.
@@ -192,17 +153,11 @@ function start(core) {
   for (const box of document.querySelectorAll("dialog")) {
     box.querySelector(".box-ok").addEventListener("click", () => box.close());
   }
+  return loadSession(pageView(showBox)).then((session) => bind(session, showBox, boxOpen), startFailed);
+}
 
-  function runCommand(command) {
-    const sent = structuredClone(state);
-    for (const name of inputNames) sent.texts[name] = byId(name).value;
-    // The fields as typed count as shown: only a text the command writes
-    // replaces what the field holds.
-    state = sent;
-    const { state: next, error } = core.run(command, sent, decimalSeparator());
-    show(next);
-    if (error !== null) showBox("ErrorBox", boxMessage(error));
-  }
+function bind(session, showBox, boxOpen) {
+  const edits = [...document.querySelectorAll("input[data-field]")];
 
   // Exit closes the app's own window (installed as an app, or a window that
   // a script opened). A browser tab stays open; there Orbilo starts afresh,
@@ -212,17 +167,22 @@ function start(core) {
       window.close();
       if (window.closed) return;
     }
-    show(core.startState(), true);
-    byId(inputNames[0]).focus();
+    session.restart();
+    edits[0].focus();
   }
 
   const handlers = {
     btExitClick: exit,
     btVraagClick: () => showBox("InfoBox"),
   };
-  for (const button of document.querySelectorAll("[data-click]")) {
-    const handler = button.dataset.click;
-    const run = handlers[handler] ?? (() => runCommand(handler));
+  const buttons = [...document.querySelectorAll("[data-command], [data-click]")];
+  for (const button of buttons) {
+    const run = button.dataset.command !== undefined
+      ? () => {
+        session.setSeparator(decimalSeparator());
+        session.run(Number(button.dataset.command));
+      }
+      : handlers[button.dataset.click];
     button.addEventListener("click", () => {
       if (!boxOpen()) run();
     });
@@ -232,34 +192,27 @@ function start(core) {
     }
   }
 
-  // Input A: every typed character passes the core's key filter; a text that
-  // types several characters at once (an input method) keeps the digits the
-  // filter leaves. Pasting is not filtered: a pasted text reaches the command.
-  // What cannot be refused beforehand (an input method's composition, a
-  // browser that does not let the page cancel) is undone after the fact: the
-  // characters it put in the field go through the filter, the caret stays.
-  const typedDigits = (typed) => {
-    let kept = "";
-    for (const c of typed) {
-      const code = c.length === 1 ? core.keyFilter(c.charCodeAt(0)) : 0;
-      if (code !== 0) kept += String.fromCharCode(code);
-    }
-    return kept.replace(/[^0-9]/g, "");
-  };
-  for (const edit of document.querySelectorAll("input[data-key-press]")) {
+  // What goes into a field is the session's to say: typed text through the
+  // key filter of input A, digits only in input B. What cannot be refused
+  // beforehand (an input method's composition, a browser that does not let
+  // the page cancel) is undone after the fact: the text it put in the field
+  // gives way to what the session puts in its place, the caret stays.
+  for (const edit of edits) {
+    const field = Number(edit.dataset.field);
     const snapshot = () => ({ value: edit.value, start: edit.selectionStart ?? edit.value.length,
       end: edit.selectionEnd ?? edit.value.length });
-    // Puts the field back to `was` with only the digits the filter leaves of
-    // what took the selection's place since.
-    const undo = (was) => {
+    // Puts the field back to `was` with what the session leaves of the text
+    // that took the selection's place since.
+    const undo = (was, pasted) => {
       const added = edit.value.length - (was.value.length - (was.end - was.start));
       const typed = edit.value.slice(was.start, was.start + Math.max(0, added));
       if (edit.value !== was.value.slice(0, was.start) + typed + was.value.slice(was.end)) return;
-      const digits = typedDigits(typed);
-      if (digits === typed) return;
-      edit.value = was.value.slice(0, was.start) + digits + was.value.slice(was.end);
-      edit.setSelectionRange(was.start + digits.length, was.start + digits.length);
+      const instead = session.accept(field, typed, pasted);
+      if (instead === null) return;
+      edit.value = was.value.slice(0, was.start) + instead + was.value.slice(was.end);
+      edit.setSelectionRange(was.start + instead.length, was.start + instead.length);
     };
+    const pastedBy = (inputType) => inputType === "insertFromPaste" || inputType === "insertFromDrop";
     let before = null;     // the field before an input that was not refused
     let composing = null;  // the field when a composition began
     edit.addEventListener("compositionstart", () => {
@@ -267,41 +220,25 @@ function start(core) {
       before = null;
     });
     edit.addEventListener("compositionend", () => {
-      if (composing !== null) undo(composing);
+      if (composing !== null) undo(composing, false);
       composing = null;
     });
     edit.addEventListener("beforeinput", (event) => {
       if (composing === null) before = snapshot();
-      if (event.inputType !== "insertText" && event.inputType !== "insertCompositionText") return;
-      const typed = event.data ?? "";
-      const digits = typedDigits(typed);
-      if (digits === typed || !event.cancelable || composing !== null) return;
+      if (!event.inputType.startsWith("insert") || composing !== null || event.inputType === "insertCompositionText") return;
+      const pasted = pastedBy(event.inputType);
+      const added = event.data ?? event.dataTransfer?.getData("text/plain") ?? "";
+      const instead = session.accept(field, added, pasted);
+      if (instead === null || !event.cancelable) return;
       event.preventDefault();
       before = null;
-      insert(edit, digits);
+      insert(edit, instead);
     });
     edit.addEventListener("input", (event) => {
       const was = before;
       before = null;
-      if (event.isComposing || composing !== null || was === null || !event.inputType?.startsWith("insert") ||
-          event.inputType === "insertFromPaste" || event.inputType === "insertFromDrop") return;
-      undo(was);
-    });
-  }
-
-  // Input B: the fields refuse any text that is not all digits, typed or
-  // pasted. What an input method composes cannot be refused beforehand: a
-  // field that then holds more than digits gets its last text back.
-  for (const edit of document.querySelectorAll("input[data-digits-only]")) {
-    let before = edit.value;
-    edit.addEventListener("beforeinput", (event) => {
-      before = edit.value;
-      if (!event.inputType.startsWith("insert")) return;
-      const added = event.data ?? event.dataTransfer?.getData("text/plain") ?? "";
-      if (!/^[0-9]*$/.test(added) && event.cancelable) event.preventDefault();
-    });
-    edit.addEventListener("input", () => {
-      if (!/^[0-9]*$/.test(edit.value)) edit.value = before;
+      if (event.isComposing || composing !== null || was === null || !event.inputType?.startsWith("insert")) return;
+      undo(was, pastedBy(event.inputType));
     });
   }
 
@@ -347,7 +284,7 @@ if (typeof document !== "undefined") {
       // Without a service worker the page still works, only not offline.
     });
   }
-  loadCore().then(start, startFailed);
+  start();
 }
 
 // Without its core the page cannot compute: the window says so in place of

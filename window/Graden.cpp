@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -103,14 +105,19 @@ void ShowMessage(QWidget* owner, const QString& text) {
   ShowBox(owner, QMessageBox::NoIcon, shown);
 }
 
-void ShowException(QWidget* owner, const QString& message) {
-  QString shown = message;
-  if (!shown.isEmpty() && shown.back().unicode() > u'.') shown += QLatin1Char('.');
+// The error box with a message as it is.
+void ShowErrorBox(QWidget* owner, const QString& message) {
   try {
-    ShowBox(owner, QMessageBox::Critical, shown);
+    ShowBox(owner, QMessageBox::Critical, message);
   } catch (...) {
     // Nothing more can be shown; the program goes on.
   }
+}
+
+void ShowException(QWidget* owner, const QString& message) {
+  const QByteArray utf8 = message.toUtf8();
+  ShowErrorBox(owner, FromUtf8(orbilo::session::BoxMessage(
+                          std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))));
 }
 
 // ---------------------------------------------------------------------------
@@ -295,124 +302,120 @@ void TForm1::SetShortcuts() {
 
 void TForm1::ShowFixedColours() { orbilo::window::ShowFixedColours(controls_, palette()); }
 
-// Runs a command of the form's table on the state read from the edits, and
-// shows what it changed; its instruction label is the one it turns blue.
-void TForm1::RunCommand(const orbilo::form::CommandEntry& command) {
-  auto* instruction = qobject_cast<QLabel*>(controls_.value(
-      QString::fromUtf8(command.instruction.data(), qsizetype(command.instruction.size()))));
+std::size_t TForm1::FieldOf(const QObject* edit) const {
   for (std::size_t i = 0; i < texts_.size(); ++i) {
-    const orbilo::form::TextField& f = orbilo::form::kTexts[i];
-    if (f.kind != orbilo::form::FieldKind::kResult)
-      state_.*f.member = static_cast<QLineEdit*>(texts_[i])->text().toStdString();
+    if (texts_[i] == edit) return i;
   }
-  const orbilo::TFormState before = state_;
-  ShowLastCommand(instruction);
-  try {
-    command.run(state_, format_);
-  } catch (const orbilo::Exception& e) {
-    ShowState(before);  // what the command wrote stays and shows behind the box
-    ShowException(this, FromUtf8(e.Message()));
+  return texts_.size();
+}
+
+// ---------------------------------------------------------------------------
+// The session's view
+// ---------------------------------------------------------------------------
+
+std::string TForm1::FieldText(std::size_t field) {
+  return static_cast<QLineEdit*>(texts_[field])->text().toStdString();
+}
+
+// A field the session did not name is left as it is: an edit keeps its text
+// exactly as typed or pasted (even a broken surrogate pair that UTF-8 cannot
+// carry), its caret and its selection.
+void TForm1::ShowText(std::size_t field, std::string_view text) {
+  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (auto* edit = qobject_cast<QLineEdit*>(texts_[field])) {
+    edit->setText(shown);
     return;
   }
-  ShowState(before);
+  auto* label = static_cast<QLabel*>(texts_[field]);
+  const QString before = label->text();
+  label->setText(shown);
+  label->adjustSize();  // grows to the right from its fixed left edge
+  orbilo::window::AnnounceTextChange(label, before);
 }
 
 // The blue of an instruction label does not say which command ran last:
 // adding B to A leaves the command on A that ran before it blue as well, and
 // a clear changes no colour. Screen readers are told it in words, as the
-// description of that command's instruction label; after a clear, of none.
-void TForm1::ShowLastCommand(QLabel* instruction) {
-  for (QLabel* label : colours_) {
-    const QString description =
-        label == instruction ? QString::fromUtf8(orbilo::window::kRanLast) : QString();
-    if (label->accessibleDescription() != description) label->setAccessibleDescription(description);
-  }
+// description of that command's instruction label.
+void TForm1::ShowInstruction(std::size_t instruction, orbilo::TColor colour, bool ranLast) {
+  QLabel* label = colours_[instruction];
+  const QString description = ranLast ? QString::fromUtf8(orbilo::window::kRanLast) : QString();
+  if (label->accessibleDescription() != description) label->setAccessibleDescription(description);
+  QColor shown = palette().color(QPalette::WindowText);
+  if (colour == orbilo::clBlack) shown = orbilo::window::kPureBlack;
+  if (colour == orbilo::clBlue) shown = orbilo::window::kPureBlue;
+  orbilo::window::ShowTextColour(label, palette(), QPalette::WindowText, shown);
 }
 
-// Shows what the command changed. A widget whose text or colour the command
-// did not change is left as it is: an edit keeps its text exactly as typed or
-// pasted (even a broken surrogate pair that UTF-8 cannot carry), its caret and
-// its selection.
-void TForm1::ShowState(const orbilo::TFormState& before) {
-  for (std::size_t i = 0; i < texts_.size(); ++i) {
-    const orbilo::form::TextField& f = orbilo::form::kTexts[i];
-    if (state_.*f.member == before.*f.member) continue;
-    const QString text = FromUtf8(state_.*f.member);
-    if (f.kind != orbilo::form::FieldKind::kResult) {
-      static_cast<QLineEdit*>(texts_[i])->setText(text);
-      continue;
-    }
-    auto* label = static_cast<QLabel*>(texts_[i]);
-    const QString shown = label->text();
-    label->setText(text);
-    label->adjustSize();  // grows to the right from its fixed left edge
-    orbilo::window::AnnounceTextChange(label, shown);
-  }
-  ShowColours(&before);
+void TForm1::ShowError(std::string_view message) {
+  ShowErrorBox(this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
 }
 
-// The colours of the instruction labels; all of them without `before`, as
-// after a change of the colour scheme.
-void TForm1::ShowColours(const orbilo::TFormState* before) {
-  for (std::size_t i = 0; i < colours_.size(); ++i) {
-    const orbilo::TColor orbilo::TFormState::* member = orbilo::form::kColours[i].member;
-    if (before != nullptr && state_.*member == before->*member) continue;
-    QColor colour = palette().color(QPalette::WindowText);
-    if (state_.*member == orbilo::clBlack) colour = QColor(0, 0, 0);
-    if (state_.*member == orbilo::clBlue) colour = QColor(0, 0, 255);
-    orbilo::window::ShowTextColour(colours_[i], palette(), QPalette::WindowText, colour);
-  }
-}
+// ---------------------------------------------------------------------------
+// Handlers
+// ---------------------------------------------------------------------------
 
-void TForm1::Convert1Click() { RunCommand(orbilo::form::CommandNamed("Convert1Click")); }
-void TForm1::Convert2Click() { RunCommand(orbilo::form::CommandNamed("Convert2Click")); }
-void TForm1::Convert3Click() { RunCommand(orbilo::form::CommandNamed("Convert3Click")); }
-void TForm1::Convert4Click() { RunCommand(orbilo::form::CommandNamed("Convert4Click")); }
-void TForm1::Convert5Click() { RunCommand(orbilo::form::CommandNamed("Convert5Click")); }
-void TForm1::Teluit1Click() { RunCommand(orbilo::form::CommandNamed("Teluit1Click")); }
-void TForm1::Wissen1Click() { RunCommand(orbilo::form::CommandNamed("Wissen1Click")); }
-void TForm1::Wissen2Click() { RunCommand(orbilo::form::CommandNamed("Wissen2Click")); }
+void TForm1::Convert1Click() { session_.Run(orbilo::form::CommandOfButton("Convert1")); }
+void TForm1::Convert2Click() { session_.Run(orbilo::form::CommandOfButton("Convert2")); }
+void TForm1::Convert3Click() { session_.Run(orbilo::form::CommandOfButton("Convert3")); }
+void TForm1::Convert4Click() { session_.Run(orbilo::form::CommandOfButton("Convert4")); }
+void TForm1::Convert5Click() { session_.Run(orbilo::form::CommandOfButton("Convert5")); }
+void TForm1::Teluit1Click() { session_.Run(orbilo::form::CommandOfButton("Teluit1")); }
+void TForm1::Wissen1Click() { session_.Run(orbilo::form::CommandOfButton("Wissen1")); }
+void TForm1::Wissen2Click() { session_.Run(orbilo::form::CommandOfButton("Wissen2")); }
 
 void TForm1::btExitClick() { close(); }
 
 void TForm1::btVraagClick() { ShowMessage(this, InformationText()); }
 
-void TForm1::TDecTekKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(key); }
-void TForm1::TUurKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(key); }
-void TForm1::TMinKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(key); }
-void TForm1::TSecKeyPress(QObject*, char16_t& key) { key = orbilo::CijferFilter(key); }
+// The key-press handlers of input A: the character that the session's key
+// filter leaves of the key, U+0000 to drop it.
+void TForm1::TDecTekKeyPress(QObject* sender, char16_t& key) { key = AcceptedKey(sender, key); }
+void TForm1::TUurKeyPress(QObject* sender, char16_t& key) { key = AcceptedKey(sender, key); }
+void TForm1::TMinKeyPress(QObject* sender, char16_t& key) { key = AcceptedKey(sender, key); }
+void TForm1::TSecKeyPress(QObject* sender, char16_t& key) { key = AcceptedKey(sender, key); }
+
+char16_t TForm1::AcceptedKey(const QObject* edit, char16_t key) const {
+  const QByteArray typed = QString(QChar(key)).toUtf8();
+  const bool passes = !session_.Accept(FieldOf(edit), std::string_view(typed.constData(),
+                                                                       static_cast<std::size_t>(typed.size())),
+                                       orbilo::session::Entry::kTyped);
+  return passes ? key : u'\0';
+}
+
+// What the session makes of a text typed into `edit` that is not one key:
+// nullptr to let it in as it is, else the text to put in its place.
+std::optional<QString> TForm1::TypedInstead(const QObject* edit, const QString& typed) const {
+  const QByteArray utf8 = typed.toUtf8();
+  const std::optional<std::string> instead = session_.Accept(
+      FieldOf(edit), std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+      orbilo::session::Entry::kTyped);
+  if (!instead) return std::nullopt;
+  return QString::fromStdString(*instead);
+}
 
 bool TForm1::FilterKey(QLineEdit* edit, KeyPress keyPress, QEvent* event) {
-  const auto filter = [&](const QString& typed) {
-    QString kept;
-    for (QChar c : typed) {
-      char16_t key = c.unicode();
-      (this->*keyPress)(edit, key);
-      if (key != u'\0') kept += QChar(key);
-    }
-    return kept;
-  };
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString typed = TypedText(key);
     if (typed.isEmpty()) return false;  // types no character: the edit handles it
     if (CommandChord(key)) return true;
-    const QString kept = filter(typed);
-    if (kept == typed) return false;
-    // A key that types several characters at once: insert the digits the
-    // filter leaves, drop the key itself.
-    QString digits;
-    for (QChar c : kept) {
-      if (c >= u'0' && c <= u'9') digits += c;
+    if (typed.size() == 1) {  // one character: the edit's key-press handler
+      char16_t kept = typed.front().unicode();
+      (this->*keyPress)(edit, kept);
+      return kept != typed.front().unicode();
     }
-    if (!digits.isEmpty()) edit->insert(digits);
+    // A key that types several characters at once: what the session leaves
+    // of them goes in, the key itself does not.
+    const std::optional<QString> instead = TypedInstead(edit, typed);
+    if (!instead) return false;
+    if (!instead->isEmpty()) edit->insert(*instead);
     return true;
   }
   if (event->type() == QEvent::InputMethod) {  // composed text, such as dead keys
     auto* input = static_cast<QInputMethodEvent*>(event);
-    const QString kept = filter(input->commitString());
-    if (kept != input->commitString())
-      input->setCommitString(kept, input->replacementStart(), input->replacementLength());
+    if (const std::optional<QString> instead = TypedInstead(edit, input->commitString()))
+      input->setCommitString(*instead, input->replacementStart(), input->replacementLength());
   }
   return false;
 }
@@ -436,12 +439,12 @@ void TForm1::changeEvent(QEvent* event) {
   // A new colour scheme: every specified colour again, readable on it.
   if (event->type() == QEvent::PaletteChange && Label1 != nullptr) {
     ShowFixedColours();
-    ShowColours(nullptr);
+    session_.ShowInstructions();
   }
   QWidget::changeEvent(event);
 }
 
 void TForm1::ReadFormatSettings() {
   const QString point = orbilo::platform::DecimalSeparator();
-  format_.DecimalSeparator = point.isEmpty() ? std::string(".") : point.toStdString();
+  session_.SetDecimalSeparator(point.isEmpty() ? std::string(".") : point.toStdString());
 }

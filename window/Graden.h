@@ -1,12 +1,16 @@
 // The module Graden: Orbilo's one window, TForm1, and the application object.
 //
-// The window mirrors orbilo::TFormState. A command copies the eight edits into
-// the state, runs, and the window then shows every text and colour of the
-// state, also after an error. No command reads a widget.
+// The window is a view of the core's session (orbilo/session.h): it forwards
+// what the user does (a click, a key typed or a text pasted into an edit) and
+// shows what the session tells it (a field's text, an instruction's colour
+// and whether its command ran last, an error box). The cycle of a command,
+// the key filter and the error messages are the session's; no command reads
+// a widget.
 #pragma once
 
 #include "orbilo/core.h"
 #include "orbilo/form.h"
+#include "orbilo/session.h"
 
 #include <QApplication>
 #include <QFont>
@@ -15,7 +19,11 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "control_table.h"
 #include "controls.h"
@@ -50,14 +58,14 @@ using orbilo::window::kApplicationTitle;
 void ShowMessage(QWidget* owner, const QString& text);
 void ShowException(QWidget* owner, const QString& message);
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private orbilo::session::View {
   Q_OBJECT
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The 37 controls of the control table, each bound by its name.
+  // The controls of the control table, each bound by its name.
   QLineEdit* TUur{};
   QLineEdit* TMin{};
   QLineEdit* TSec{};
@@ -96,7 +104,9 @@ class TForm1 : public QWidget {
   QLabel* Label12{};
   QLabel* Label10{};
 
-  // Event handlers, one per bound event.
+  // Event handlers, one per bound event: a command button's runs its command
+  // in the session; a key press in input A gets the character the session's
+  // key filter leaves of it.
   void Convert1Click();
   void Convert2Click();
   void Convert3Click();
@@ -112,8 +122,8 @@ class TForm1 : public QWidget {
   void TMinKeyPress(QObject* sender, char16_t& key);
   void TSecKeyPress(QObject* sender, char16_t& key);
 
-  const orbilo::TFormState& State() const { return state_; }
-  const orbilo::FormatSettings& Format() const { return format_; }
+  const orbilo::TFormState& State() const { return session_.State(); }
+  const orbilo::FormatSettings& Format() const { return session_.Format(); }
 
   // The text of the information message: five lines, two carriage returns
   // between each two.
@@ -127,23 +137,28 @@ class TForm1 : public QWidget {
  private:
   using KeyPress = void (TForm1::*)(QObject*, char16_t&);
 
+  // The session's view.
+  std::string FieldText(std::size_t field) override;
+  void ShowText(std::size_t field, std::string_view text) override;
+  void ShowInstruction(std::size_t instruction, orbilo::TColor colour, bool ranLast) override;
+  void ShowError(std::string_view message) override;
+
   void ShowFontForScale();
   void BindControls();
   void SetShortcuts();
-  void RunCommand(const orbilo::form::CommandEntry& command);
-  void ShowLastCommand(QLabel* instruction);
-  void ShowState(const orbilo::TFormState& before);
-  void ShowColours(const orbilo::TFormState* before);
   void ShowFixedColours();
   void ReadFormatSettings();
   bool FilterKey(QLineEdit* edit, KeyPress keyPress, QEvent* event);
+  char16_t AcceptedKey(const QObject* edit, char16_t key) const;
+  std::optional<QString> TypedInstead(const QObject* edit, const QString& typed) const;
+  // The field (orbilo::form::kTexts) of an edit.
+  std::size_t FieldOf(const QObject* edit) const;
 
-  orbilo::TFormState state_;
-  orbilo::FormatSettings format_;
+  orbilo::session::Session session_{*this};
   orbilo::window::Controls controls_;
-  // The widgets that show the state, in the order of the form's tables:
-  // the edits of the inputs and the labels of the results, and the
-  // instruction labels.
+  // The widgets that show the session's fields and instructions, in the
+  // order of the form's tables: the edits of the inputs and the labels of
+  // the results, and the instruction labels.
   std::array<QWidget*, std::size(orbilo::form::kTexts)> texts_{};
   std::array<QLabel*, std::size(orbilo::form::kColours)> colours_{};
   // The edits of input A and their key-press handlers.

@@ -12,6 +12,13 @@ class QWidget;
 
 namespace orbilo::window {
 
+// The colours the window specifies: black and pure blue for the instructions
+// (blue for the command that ran), pure blue for the headings, pure red for
+// the X of the clear buttons.
+inline const QColor kPureBlack{0, 0, 0};
+inline const QColor kPureBlue{0, 0, 255};
+inline const QColor kPureRed{255, 0, 0};
+
 // The contrast ratio of two colours, from 1 (the same) to 21 (black on
 // white), computed from their relative luminance as WCAG 2 defines it.
 double Contrast(const QColor& a, const QColor& b);

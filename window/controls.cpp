@@ -272,9 +272,9 @@ void ShowFixedColours(const Controls& controls, const QPalette& scheme) {
   for (const ControlDescription& c : kControls) {
     QWidget* widget = controls.value(QLatin1String(c.name));
     if (widget == nullptr) continue;
-    if (c.Has(kBlue)) ShowTextColour(widget, scheme, QPalette::WindowText, QColor(0, 0, 255));
+    if (c.Has(kBlue)) ShowTextColour(widget, scheme, QPalette::WindowText, kPureBlue);
     if (c.Has(kRedBold))
-      ShowButtonTextColour(static_cast<QAbstractButton*>(widget), scheme, QColor(255, 0, 0));
+      ShowButtonTextColour(static_cast<QAbstractButton*>(widget), scheme, kPureRed);
   }
 }
 

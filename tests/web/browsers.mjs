@@ -335,9 +335,17 @@ class WebKitTab {
     await this.#ready();
   }
 
+  // A click; into a field, it returns once the field has the focus: WebKit
+  // hands the click on to the page after the driver answers, and keys typed
+  // before that would go to the field that had the focus.
   async click(selector) {
     const element = await this.request("POST", "/element", { using: "css selector", value: selector });
     await this.request("POST", `/element/${element[ELEMENT]}/click`, {});
+    const field = (s) => document.querySelector(s) instanceof HTMLInputElement;
+    if (await this.evaluate(field, selector)) {
+      await waitFor(`the focus in ${selector}`, 10, async () =>
+        (await this.evaluate((s) => document.activeElement === document.querySelector(s), selector)) || undefined);
+    }
   }
 
   async #keys(actions) {

@@ -1,76 +1,35 @@
 // The native core behind a pipe, for comparing the page's core with it: the
-// web tests send the same requests to this program and to the WebAssembly
-// module and expect the same answers, byte for byte.
+// web tests drive one session here and one in the WebAssembly module with the
+// same requests and expect the same answers, byte for byte: every call the
+// session makes of its view, in order.
 //
 // One request per line, fields separated by tabs; texts escape "\" "\t"
 // "\n" "\r" and NUL as \\ \t \n \r \0. Answers are one line each.
-//   run <command> <separator> <14 texts> <6 colours 0..2>
-//     -> <0 | 1 when stopped> <14 texts> <6 colours> <error message>
+//   text <field> <text>        the view's input field holds <text> -> ok
+//   separator <text>           the decimal separator -> ok
+//   run <command>              -> the view's calls, tab-separated:
+//   restart                       text <field> <text> | instruction <n>
+//                                 <colour name> <0|1 ran last> | error <message>
+//                                 (each call's parts joined by a space)
+//   accept <field> <0 typed | 1 pasted> <text>
+//                              -> "as is", or "instead <text>"
 //   number <0..4 as in web/core_exports.cpp> <separator> <text>
-//     -> <0 | 1> <text or error message>
-//   key <code unit> -> <what CijferFilter leaves>
-// Texts and colours in the order of TFormState's members.
+//                              -> <0 | 1> <text or error message>
+// Fields, instructions and commands are numbered as in orbilo/form.h.
 #include <array>
 #include <cstddef>
-#include <iterator>
-#include <cstdint>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "orbilo/core.h"
 #include "orbilo/form.h"
+#include "orbilo/session.h"
 
 namespace {
-
-using orbilo::TFormState;
-
-constexpr std::array<std::string TFormState::*, 14> kTexts = {
-    &TFormState::TDecTek,  &TFormState::TUur,     &TFormState::TMin,      &TFormState::TSec,
-    &TFormState::ZTeken,   &TFormState::ZGraden,  &TFormState::ZMin,      &TFormState::ZSec,
-    &TFormState::BoogTijd, &TFormState::GraadDec, &TFormState::SterBeeld, &TFormState::Label8,
-    &TFormState::Label9,   &TFormState::Label10,
-};
-constexpr std::array<orbilo::TColor TFormState::*, 6> kColours = {
-    &TFormState::Label1, &TFormState::Label2, &TFormState::Label3,
-    &TFormState::Label4, &TFormState::Label5, &TFormState::Label7,
-};
-
-struct NamedCommand {
-  std::string_view name;
-  orbilo::Command command;
-};
-constexpr NamedCommand kCommands[] = {
-    {"Convert1Click", orbilo::Convert1Click}, {"Convert2Click", orbilo::Convert2Click},
-    {"Convert3Click", orbilo::Convert3Click}, {"Convert4Click", orbilo::Convert4Click},
-    {"Convert5Click", orbilo::Convert5Click}, {"Teluit1Click", orbilo::Teluit1Click},
-    {"Wissen1Click", orbilo::Wissen1Click},   {"Wissen2Click", orbilo::Wissen2Click},
-};
-
-// The lists above are this program's own, written apart from the core's
-// description of the form (orbilo/form.h) that the page's module exports,
-// so that the comparison of the two modules checks that description too.
-// They must agree with it, field for field and command for command: a field
-// added to one and not the other stops the build here.
-constexpr bool SameAsTheForm() {
-  namespace form = orbilo::form;
-  if (std::size(form::kTexts) != kTexts.size() || std::size(form::kColours) != kColours.size() ||
-      std::size(form::kCommands) != std::size(kCommands))
-    return false;
-  for (std::size_t i = 0; i < kTexts.size(); ++i) {
-    if (form::kTexts[i].member != kTexts[i]) return false;
-  }
-  for (std::size_t i = 0; i < kColours.size(); ++i) {
-    if (form::kColours[i].member != kColours[i]) return false;
-  }
-  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
-    if (form::kCommands[i].name != kCommands[i].name || form::kCommands[i].run != kCommands[i].command)
-      return false;
-  }
-  return true;
-}
-static_assert(SameAsTheForm(), "the driver's fields and commands differ from orbilo/form.h");
 
 std::string Unescape(std::string_view s) {
   std::string out;
@@ -145,31 +104,31 @@ std::string Capture(F f) {
   }
 }
 
-std::string Run(const std::vector<std::string>& f) {
-  if (f.size() != 3 + kTexts.size() + kColours.size()) return "bad request";
-  orbilo::Command command = nullptr;
-  for (const NamedCommand& c : kCommands) {
-    if (c.name == f[1]) command = c.command;
+// A view that holds the input fields' texts, shows the texts the session
+// writes into them, and writes down every call.
+class DriverView : public orbilo::session::View {
+ public:
+  std::array<std::string, std::size(orbilo::form::kTexts)> fields{};
+  std::vector<std::string> calls;
+
+  std::string FieldText(std::size_t field) override { return fields[field]; }
+  void ShowText(std::size_t field, std::string_view text) override {
+    if (orbilo::form::kTexts[field].kind != orbilo::form::FieldKind::kResult) fields[field] = text;
+    calls.push_back("text " + std::to_string(field) + " " + Escape(text));
   }
-  if (command == nullptr) return "bad command";
-  const orbilo::FormatSettings fs{f[2]};
-  TFormState st;
-  for (std::size_t i = 0; i < kTexts.size(); ++i) st.*kTexts[i] = f[3 + i];
-  for (std::size_t i = 0; i < kColours.size(); ++i)
-    st.*kColours[i] = static_cast<orbilo::TColor>(std::stoi(f[3 + kTexts.size() + i]));
-  std::string error;
-  bool stopped = false;
-  try {
-    command(st, fs);
-  } catch (const orbilo::Exception& e) {
-    stopped = true;
-    error = e.Message();
+  void ShowInstruction(std::size_t instruction, orbilo::TColor colour, bool ranLast) override {
+    calls.push_back("instruction " + std::to_string(instruction) + " " +
+                    std::string(orbilo::form::kColourNames[colour]) + (ranLast ? " 1" : " 0"));
   }
-  std::string out = stopped ? "1" : "0";
-  for (auto text : kTexts) out += "\t" + Escape(st.*text);
-  for (auto colour : kColours) out += "\t" + std::to_string(static_cast<int>(st.*colour));
-  return out + "\t" + Escape(error);
-}
+  void ShowError(std::string_view message) override { calls.push_back("error " + Escape(message)); }
+
+  std::string Calls() {
+    std::string out;
+    for (const std::string& call : calls) out += (out.empty() ? "" : "\t") + call;
+    calls.clear();
+    return out;
+  }
+};
 
 std::string Number(const std::vector<std::string>& f) {
   if (f.size() != 4) return "bad request";
@@ -195,16 +154,31 @@ std::string Number(const std::vector<std::string>& f) {
 
 int main() {
   std::ios::sync_with_stdio(false);
+  DriverView view;
+  orbilo::session::Session session(view);
   std::string line;
   while (std::getline(std::cin, line)) {
     const std::vector<std::string> f = Split(line);
-    if (f[0] == "run") {
-      std::cout << Run(f) << '\n';
+    const auto index = [&](std::size_t i) { return static_cast<std::size_t>(std::stoul(f.at(i))); };
+    if (f[0] == "text" && f.size() == 3 && index(1) < view.fields.size()) {
+      view.fields[index(1)] = f[2];
+      std::cout << "ok\n";
+    } else if (f[0] == "separator" && f.size() == 2) {
+      session.SetDecimalSeparator(f[1]);
+      std::cout << "ok\n";
+    } else if (f[0] == "run" && f.size() == 2) {
+      session.Run(index(1));
+      std::cout << view.Calls() << '\n';
+    } else if (f[0] == "restart") {
+      session.Restart();
+      std::cout << view.Calls() << '\n';
+    } else if (f[0] == "accept" && f.size() == 4) {
+      const std::optional<std::string> instead = session.Accept(
+          index(1), f[3],
+          f[2] == "0" ? orbilo::session::Entry::kTyped : orbilo::session::Entry::kPasted);
+      std::cout << (instead ? "instead " + Escape(*instead) : "as is") << '\n';
     } else if (f[0] == "number") {
       std::cout << Number(f) << '\n';
-    } else if (f[0] == "key" && f.size() == 2) {
-      std::cout << static_cast<int>(orbilo::CijferFilter(static_cast<char16_t>(std::stoi(f[1]))))
-                << '\n';
     } else {
       std::cout << "bad request\n";
     }

@@ -1,8 +1,11 @@
 // The page's core (build/web: orbilo.js over orbilo-core.wasm) against the
-// native core (orbilo_core_driver), over a fixed-seed sample of typed and
-// pasted inputs for every command, the number texts and every code unit of
-// the key filter: the browser must compute exactly what the desktop computes,
-// down to the last byte of every text and the message of every error.
+// native core (orbilo_core_driver): one session in each, driven by the same
+// fixed-seed stream of what a user does (texts in the fields, a decimal
+// separator, every command, a new start, texts typed and pasted), and every
+// call each session makes of its view, in order, must be the same, down to
+// the last byte of every text and the message of every error; so must the
+// number texts. The browser computes and shows exactly what the desktop
+// does.
 //
 // The core's own tables of cases run under Node too: tests/core built as
 // WebAssembly (ctest --preset wasm, core.*).
@@ -14,10 +17,33 @@ import { pathToFileURL } from "node:url";
 
 const pageDir = process.env.ORBILO_PAGE_DIR;
 const driver = process.env.ORBILO_CORE_DRIVER;
-assert.ok(pageDir && driver, "ORBILO_PAGE_DIR and ORBILO_CORE_DRIVER must be given");
+const windowJson = process.env.ORBILO_WINDOW_JSON;
+assert.ok(pageDir && driver && windowJson, "ORBILO_PAGE_DIR, ORBILO_CORE_DRIVER and ORBILO_WINDOW_JSON must be given");
+// The core's tables as the page was built with them.
+const form = JSON.parse(readFileSync(`${windowJson.replace(/window\.json$/, "")}form.json`, "utf8"));
 
-const { loadCore, Colours } = await import(pathToFileURL(`${pageDir}/orbilo.js`).href);
-const core = await loadCore({ wasmBinary: readFileSync(`${pageDir}/orbilo-core.wasm`) });
+const { loadSession } = await import(pathToFileURL(`${pageDir}/orbilo.js`).href);
+
+// A view that holds the input fields' texts, shows the texts the session
+// writes into them, and writes down every call, as the driver does.
+class RecordingView {
+  fields = form.fields.map(() => "");
+  calls = [];
+  fieldText(field) { return this.fields[field]; }
+  showText(field, text) {
+    if (form.fields[field].kind !== "result") this.fields[field] = text;
+    this.calls.push(`text ${field} ${escape(text)}`);
+  }
+  showInstruction(instruction, colour, ranLast) { this.calls.push(`instruction ${instruction} ${colour} ${ranLast ? 1 : 0}`); }
+  showError(message) { this.calls.push(`error ${escape(message)}`); }
+  take() {
+    const calls = this.calls.join("\t");
+    this.calls = [];
+    return calls;
+  }
+}
+const view = new RecordingView();
+const session = await loadSession(view, { wasmBinary: readFileSync(`${pageDir}/orbilo-core.wasm`) });
 
 // The native core answers one line per request line (core_driver.cpp).
 async function ask(lines) {
@@ -63,7 +89,8 @@ const PASTED = [" 7", "7 ", "-15", "+5", "--5", "$A", "$FFFFFFFF", "0x1f", "x", 
   ",5", ".", ",", "1e3", "1E400", "1e-5000", "1e20", "-9", "2147483647", "2147483648",
   "-2147483648", "9999999999", "3,99999999999999673449320", "3.999999999999999", "\u0663",
   "\u066B5", "1\u066B66", "0", "00", "007", "°", "a\0b", "\uD800", "😀", "1 000", "  ", "99"];
-const MAX_LENGTH = { TDecTek: 2, TUur: 3, TMin: 2, TSec: 2, ZTeken: 2, ZGraden: 3, ZMin: 2, ZSec: 2 };
+// Each field's maximum length, from the window's control table.
+const MAX_LENGTH = Object.fromEntries(JSON.parse(readFileSync(windowJson, "utf8")).controls.map((c) => [c.name, c.maxLength]));
 
 function field(next, maxLength) {
   const r = next();
@@ -77,40 +104,53 @@ function field(next, maxLength) {
   return PASTED[Math.floor(next() * PASTED.length)];
 }
 
-test("every command gives the native core's whole state and error message", async () => {
-  const next = random(20240517);
-  const cases = [];
-  for (const command of core.commandNames) {
-    for (let i = 0; i < 1500; ++i) {
-      const state = core.startState();
-      for (const [name, maxLength] of Object.entries(MAX_LENGTH)) state.texts[name] = field(next, maxLength);
-      // Results and colours from before stay where the command writes none.
-      if (next() < 0.5) state.texts.BoogTijd = "kept";
-      if (next() < 0.5) state.texts.Label9 = "prev";
-      for (const name of core.colourNames) state.colours[name] = Colours[Math.floor(next() * 3)];
-      cases.push({ command, state, separator: SEPARATORS[Math.floor(next() * 3)] });
+const inputs = form.fields.map((f, i) => ({ ...f, index: i })).filter((f) => f.kind !== "result");
+const fieldNamed = (name) => form.fields.findIndex((f) => f.name === name);
+const commandOf = (button) => form.commands.findIndex((c) => c.button === button);
+
+// Does the same as the driver for one request: the answer the driver gives.
+function act(request) {
+  const [verb, ...args] = request.split("\t").map(unescape);
+  switch (verb) {
+    case "text":
+      view.fields[Number(args[0])] = asUtf8(args[1]);
+      return "ok";
+    case "separator":
+      session.setSeparator(args[0]);
+      return "ok";
+    case "run":
+      session.run(Number(args[0]));
+      return view.take();
+    case "restart":
+      session.restart();
+      return view.take();
+    case "accept": {
+      const instead = session.accept(Number(args[0]), args[2], args[1] === "1");
+      return instead === null ? "as is" : `instead ${escape(instead)}`;
     }
+    default:
+      throw new Error(`no request ${verb}`);
   }
-  const answers = await ask(cases.map(({ command, state, separator }) => ["run", command, separator,
-    ...core.textNames.map((n) => escape(state.texts[n])),
-    ...core.colourNames.map((n) => Colours.indexOf(state.colours[n]))].join("\t")));
-  let stopped = 0;
-  cases.forEach(({ command, state, separator }, i) => {
-    const fields = answers[i].split("\t").map(unescape);
-    const expected = {
-      state: {
-        texts: Object.fromEntries(core.textNames.map((n, k) => [n, fields[1 + k]])),
-        colours: Object.fromEntries(core.colourNames.map((n, k) => [n, Colours[Number(fields[15 + k])]])),
-      },
-      error: fields[0] === "1" ? fields[21] : null,
-    };
-    if (expected.error !== null) ++stopped;
-    const actual = core.run(command, state, separator);
-    assert.deepEqual(actual, expected,
-      `${command} with ${JSON.stringify(state.texts)} and separator ${JSON.stringify(separator)}`);
+}
+
+test("a stream of commands shows in the page what it shows on the desktop, call for call", async () => {
+  const next = random(20240517);
+  const requests = [];
+  for (let i = 0; i < 12000; ++i) {
+    for (const f of inputs) {
+      if (next() < 0.6) requests.push(`text\t${f.index}\t${escape(field(next, MAX_LENGTH[f.name]))}`);
+    }
+    if (next() < 0.3) requests.push(`separator\t${SEPARATORS[Math.floor(next() * 3)]}`);
+    requests.push(next() < 0.01 ? "restart" : `run\t${Math.floor(next() * form.commands.length)}`);
+  }
+  const answers = await ask(requests);
+  let errors = 0;
+  requests.forEach((request, i) => {
+    if (answers[i].includes("error ")) ++errors;
+    assert.equal(act(request), answers[i], request);
   });
-  // The sample reaches the error path of the commands, and their results.
-  assert.ok(stopped > 500 && stopped < cases.length - 5000, `${stopped} of ${cases.length} stopped`);
+  // The stream reaches the error path of the commands, and their results.
+  assert.ok(errors > 500 && errors < 7000, `${errors} commands stopped`);
 });
 
 test("the number texts read and write as the native core does", async () => {
@@ -124,10 +164,10 @@ test("the number texts read and write as the native core does", async () => {
     const exponent = next() < 0.2 ? `e${Math.floor(next() * 80) - 40}` : "";
     texts.push(`${next() < 0.2 ? "-" : ""}${whole},${fraction}${exponent}`, `${whole}5`, `${whole},${fraction.slice(0, 2)}5`);
   }
-  const ops = ["StrToInt", "StrToFloat", "FormatFloat#0.00", "FormatFloat0", "Trunc"];
+  // The operations 0 to 4 of core_exports.cpp and the driver.
   const cases = [];
   for (const text of texts) {
-    for (let op = 0; op < ops.length; ++op) {
+    for (let op = 0; op < 5; ++op) {
       cases.push({ op, text: text.replaceAll(",", SEPARATORS[cases.length % 3]), separator: SEPARATORS[cases.length % 3] });
     }
   }
@@ -136,38 +176,36 @@ test("the number texts read and write as the native core does", async () => {
     const tab = answers[i].indexOf("\t");
     const value = unescape(answers[i].slice(tab + 1));
     const expected = answers[i].slice(0, tab) === "0" ? { text: value } : { error: value };
-    assert.deepEqual(core.numberText(ops[op], text, separator), expected, `${ops[op]}(${JSON.stringify(text)})`);
+    session.setSeparator(separator);
+    assert.deepEqual(session.numberText(op, text), expected, `operation ${op} (${JSON.stringify(text)})`);
   });
 });
 
-test("the key filter leaves what the native one leaves, for every UTF-16 code unit", async () => {
-  const codes = Array.from({ length: 0x10000 }, (_, code) => code);
-  const answers = await ask(codes.map((code) => `key\t${code}`));
-  const passed = codes.filter((code) => core.keyFilter(code) !== 0);
-  codes.forEach((code) => assert.equal(core.keyFilter(code), Number(answers[code]), `U+${code.toString(16)}`));
+test("what goes into a field, typed or pasted, as the native session says, for every UTF-16 code unit", async () => {
+  const requests = [];
+  for (let code = 0; code < 0x10000; ++code) {
+    requests.push(`accept\t${fieldNamed("TUur")}\t0\t${escape(String.fromCharCode(code))}`);
+  }
+  for (const text of PASTED) {
+    for (const f of inputs) requests.push(`accept\t${f.index}\t${requests.length % 2}\t${escape(text)}`);
+  }
+  const answers = await ask(requests);
+  requests.forEach((request, i) => assert.equal(act(request), answers[i], request));
+  // Typed into input A, only these pass the key filter.
+  const passed = answers.slice(0, 0x10000).flatMap((answer, code) => (answer === "as is" ? [code] : []));
   assert.deepEqual(passed, [0x08, 0x0a, ...Array.from({ length: 10 }, (_, i) => 0x30 + i)]);
 });
 
 test("texts cross into the core and back unchanged, and a lone surrogate as U+FFFD", () => {
-  const state = core.startState();
-  // Wissen2Click writes neither input A nor the results of A.
-  Object.assign(state.texts, { TUur: "a\0b\u00B0😀", TMin: "\uD800x", BoogTijd: "\t\r\n" });
-  const { state: after, error } = core.run("Wissen2Click", state, ",");
-  assert.equal(error, null);
-  assert.equal(after.texts.TUur, "a\0b\u00B0😀");
-  assert.equal(after.texts.TMin, asUtf8("\uD800x"));
-  assert.equal(after.texts.TMin, "\uFFFDx");
-  assert.equal(after.texts.BoogTijd, "\t\r\n");
-  assert.equal(after.colours.Label7, "black");
-  assert.throws(() => core.run("NoSuchClick", state, ","), /no command/);
-});
-
-test("the start state holds the window's start values", () => {
-  const { texts, colours } = core.startState();
-  assert.deepEqual(texts, {
-    TDecTek: "", TUur: "", TMin: "", TSec: "", ZTeken: "", ZGraden: "", ZMin: "", ZSec: "",
-    BoogTijd: "Tijd/Graden", GraadDec: "", SterBeeld: "Sterrenbeeld",
-    Label8: "Sterrenbeeld", Label9: "Graden", Label10: "Grd.Totaal",
-  });
-  assert.deepEqual(Object.values(colours), Array(6).fill("windowText"));
+  session.restart();
+  view.take();
+  // Convert1Click stops at the first text that is no number, and its
+  // message quotes it.
+  view.fields[fieldNamed("TUur")] = "a\0b\u00B0😀";
+  session.run(commandOf("Convert1"));
+  assert.equal(view.take().split("\t").at(-1), `error ${escape("'a\0b\u00B0😀' is not a valid integer value.")}`);
+  view.fields[fieldNamed("TUur")] = "1";
+  view.fields[fieldNamed("TMin")] = "\uD800x";
+  session.run(commandOf("Convert1"));
+  assert.equal(view.take().split("\t").at(-1), "error '\uFFFDx' is not a valid floating point value.");
 });

@@ -262,10 +262,6 @@ test("a pasted bad text stops the command with the error box, and the program go
   await type(page, { TSec: "15" });
   await page.click("#Convert1");
   assert.deepEqual(await texts(page, ["BoogTijd"]), ["0° 3' 45\""]);
-  // A number beyond the 64-bit range: the message ends in "n", a full stop
-  // follows; one ending in "!" or "." stays as it is.
-  assert.equal(await page.evaluate(async () => (await import("./orbilo.js")).boxMessage("Floating point overflow")), "Floating point overflow.");
-  assert.equal(await page.evaluate(async () => (await import("./orbilo.js")).boxMessage("Klaar!")), "Klaar!");
   await close(session);
 });
 
@@ -618,9 +614,10 @@ test("the command that ran last is said to screen readers and shown by weight, a
   assert.deepEqual(await last(), [{ button: "Convert2", weight: 700, description: table.ranLast }]);
   assert.match(await page.locator("#Form1").ariaSnapshot(), /button "BoogGraden naar Tijd"/);
   await page.emulateMedia({ forcedColors: "active", colorScheme: "dark" });
+  // Adding B to A leaves Convert2's instruction blue, but Teluit1 ran last.
   await page.click("#Teluit1");
-  assert.deepEqual(await last(), [{ button: "Convert2", weight: 700, description: table.ranLast },
-    { button: "Teluit1", weight: 700, description: table.ranLast }]);
+  assert.deepEqual(await last(), [{ button: "Teluit1", weight: 700, description: table.ranLast }]);
+  assert.equal(await colour(page, "Label2"), "blue");
   await close(session);
 });
 

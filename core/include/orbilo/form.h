@@ -1,8 +1,10 @@
 // The form, described once for every front end: each text and colour of
 // TFormState with the control that shows it, and each command with the
-// button that runs it. The window binds its widgets from these tables, the
-// page's module exports them by number and name, the fuzz targets draw from
-// them. A field of TFormState that is not listed here stops the build.
+// button that runs it. The session (orbilo/session.h) and its front ends
+// number fields, instruction labels and commands as these tables do; the
+// window binds its widgets from them, the page takes them at build time, the
+// fuzz targets draw from them. A field of TFormState that is not listed here
+// stops the build.
 #pragma once
 
 #include "orbilo/core.h"
@@ -54,32 +56,51 @@ inline constexpr ColourField kColours[] = {
     {"Label5", &TFormState::Label5}, {"Label7", &TFormState::Label7},
 };
 
-// A command: its name, the function, the button that runs it and the
-// instruction label it turns blue (none for the two clear buttons).
+// A command: the button that runs it (the command is named after it, with
+// "Click": Convert1Click), the function, and the instruction label it turns
+// blue (none for the two clear buttons).
 struct CommandEntry {
-  std::string_view name;
-  Command run;
   std::string_view button;
+  Command run;
   std::string_view instruction;
 };
 inline constexpr CommandEntry kCommands[] = {
-    {"Convert1Click", Convert1Click, "Convert1", "Label1"},
-    {"Convert2Click", Convert2Click, "Convert2", "Label2"},
-    {"Convert3Click", Convert3Click, "Convert3", "Label3"},
-    {"Convert4Click", Convert4Click, "Convert4", "Label4"},
-    {"Convert5Click", Convert5Click, "Convert5", "Label5"},
-    {"Teluit1Click", Teluit1Click, "Teluit1", "Label7"},
-    {"Wissen1Click", Wissen1Click, "Wissen1", ""},
-    {"Wissen2Click", Wissen2Click, "Wissen2", ""},
+    {"Convert1", Convert1Click, "Label1"}, {"Convert2", Convert2Click, "Label2"},
+    {"Convert3", Convert3Click, "Label3"}, {"Convert4", Convert4Click, "Label4"},
+    {"Convert5", Convert5Click, "Label5"}, {"Teluit1", Teluit1Click, "Label7"},
+    {"Wissen1", Wissen1Click, ""},         {"Wissen2", Wissen2Click, ""},
 };
 
-// The command named `name` ("Convert1Click"), found while compiling: a name
-// not in the table does not compile.
-consteval const CommandEntry& CommandNamed(std::string_view name) {
-  for (const CommandEntry& c : kCommands) {
-    if (c.name == name) return c;
+// The names of TColor's values, in its order, as the page's style sheet
+// names its colours.
+inline constexpr std::string_view kColourNames[] = {"windowText", "black", "blue"};
+
+// The number of an entry of one of the tables above by its name (a field's,
+// an instruction label's or a command's button); std::size(table) for none.
+template <class Table>
+constexpr std::size_t Find(const Table& table, std::string_view name) {
+  std::size_t i = 0;
+  for (const auto& entry : table) {
+    if constexpr (requires { entry.button; }) {
+      if (entry.button == name) return i;
+    } else {
+      if (entry.name == name) return i;
+    }
+    ++i;
   }
-  throw "no such command";  // not a constant expression
+  return std::size(table);
+}
+
+// The same, while compiling: a name not in the table does not compile.
+consteval std::size_t FieldNamed(std::string_view name) {
+  const std::size_t i = Find(kTexts, name);
+  if (i == std::size(kTexts)) throw "no such field";  // not a constant expression
+  return i;
+}
+consteval std::size_t CommandOfButton(std::string_view button) {
+  const std::size_t i = Find(kCommands, button);
+  if (i == std::size(kCommands)) throw "no such command";  // not a constant expression
+  return i;
 }
 
 namespace detail {
@@ -114,6 +135,14 @@ constexpr bool DistinctMembers(const Table& table) {
 
 static_assert(detail::DistinctMembers(kTexts) && detail::DistinctMembers(kColours),
               "each field of TFormState once");
+static_assert(std::size(kColourNames) == clBlue + 1, "a name for every colour");
+// Each command's instruction is an instruction label of kColours.
+static_assert([] {
+  for (const CommandEntry& c : kCommands) {
+    if (!c.instruction.empty() && Find(kColours, c.instruction) == std::size(kColours)) return false;
+  }
+  return true;
+}());
 static_assert(detail::FieldCount<TFormState>() == std::size(kTexts) + std::size(kColours),
               "every field of TFormState belongs in kTexts or kColours");
 

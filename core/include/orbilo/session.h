@@ -1,0 +1,95 @@
+// A session of the form: what the user does, taken in once, here, for every
+// front end, and what the front end must show, told back through a small
+// contract. The window and the page each implement View and forward what the
+// user does to a Session; neither keeps a cycle, a key filter or a message
+// text of its own.
+//
+// One cycle, one way: a command reads the inputs' texts from the view, runs
+// in the core, and tells the view each text and colour that changed, and the
+// error's message when it stopped; what it wrote before the error stays.
+//
+//   class Window : public orbilo::session::View { ... };
+//   orbilo::session::Session session(window);
+//   session.Run(orbilo::form::CommandOfButton("Convert1"));
+#pragma once
+
+#include "orbilo/core.h"
+#include "orbilo/form.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orbilo::session {
+
+// What a session needs of a front end. Fields are numbered as in
+// form::kTexts, instruction labels as in form::kColours; texts are UTF-8.
+class View {
+ public:
+  virtual ~View() = default;
+  // The text the user left in the input field `field` (input A or B), read
+  // when a command runs.
+  virtual std::string FieldText(std::size_t field) = 0;
+  // A field (input or result) now shows `text`.
+  virtual void ShowText(std::size_t field, std::string_view text) = 0;
+  // An instruction label now has `colour`; `ranLast`: its command is the one
+  // that ran last (said to screen readers in words).
+  virtual void ShowInstruction(std::size_t instruction, TColor colour, bool ranLast) = 0;
+  // A command stopped: the error box with `message`, full stop included.
+  virtual void ShowError(std::string_view message) = 0;
+};
+
+// How a text comes into a field: typed (a key, or what an input method
+// commits) or pasted (also dropped, or set by a program).
+enum class Entry { kTyped, kPasted };
+
+class Session {
+ public:
+  explicit Session(View& view);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The user's decimal separator, one character (UTF-8): counts from the
+  // next command.
+  void SetDecimalSeparator(std::string separator);
+  const FormatSettings& Format() const { return format_; }
+
+  // What goes into the field `field` of `text` (UTF-8), typed or pasted
+  // there: nothing to change (std::nullopt: the text goes in as it is), or
+  // the text to put in its place, maybe empty. Input A filters what is typed
+  // through its key filter (CijferFilter): a text of several characters at
+  // once keeps the digits the filter leaves; a paste goes in as it is, for
+  // the command to read. Input B takes digits only, typed or pasted, and
+  // refuses any other text whole. Results take nothing.
+  std::optional<std::string> Accept(std::size_t field, std::string_view text, Entry entry) const;
+
+  // Runs the command `command` (form::kCommands): the clear buttons too.
+  void Run(std::size_t command);
+
+  // A new start: every text and colour back to its start value, and shown.
+  void Restart();
+
+  // Every instruction's colour shown again, as after a change of the colour
+  // scheme.
+  void ShowInstructions();
+
+  // What the fields and instructions show now.
+  const TFormState& State() const { return state_; }
+
+ private:
+  void Show(const TFormState& before, std::optional<std::size_t> ranBefore, bool all);
+
+  View& view_;
+  TFormState state_;
+  FormatSettings format_;
+  // The instruction of the command that ran last, if any (form::kColours).
+  std::optional<std::size_t> ranLast_;
+};
+
+// An error's message as its box shows it: a full stop after it when the code
+// of its last character lies above that of the full stop.
+//   "'x' is not a valid integer value" -> "'x' is not a valid integer value."
+std::string BoxMessage(std::string_view message);
+
+}  // namespace orbilo::session

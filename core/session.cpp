@@ -1,0 +1,139 @@
+// The cycle of the form, once for every front end: what goes into a field,
+// a command from the inputs' texts to what the view shows, and the message
+// of an error.
+#include "orbilo/session.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
+namespace orbilo::session {
+
+namespace {
+
+using form::FieldKind;
+using form::kColours;
+using form::kCommands;
+using form::kTexts;
+
+// The code points of a UTF-8 text; a byte that starts no valid sequence
+// counts as one character of its own (it passes no filter).
+template <class F>
+void ForEachCharacter(std::string_view text, F f) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::uint32_t code = lead;
+    if (length > 1 && i + length <= text.size()) {
+      code = lead & (0xFFu >> (length + 1));
+      for (std::size_t k = 1; k < length; ++k)
+        code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    }
+    f(code, text.substr(i, std::min(length, text.size() - i)));
+    i += std::min(length, text.size() - i);
+  }
+}
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+Session::Session(View& view) : view_(view) {}
+
+void Session::SetDecimalSeparator(std::string separator) {
+  format_.DecimalSeparator = std::move(separator);
+}
+
+std::optional<std::string> Session::Accept(std::size_t field, std::string_view text,
+                                           Entry entry) const {
+  if (field >= std::size(kTexts)) return std::string();
+  switch (kTexts[field].kind) {
+    case FieldKind::kInputA: {
+      if (entry == Entry::kPasted) return std::nullopt;
+      // Every character through the key filter of input A (the key-press
+      // handlers of its edits); what it refuses is dropped.
+      std::string kept;
+      bool whole = true;
+      ForEachCharacter(text, [&](std::uint32_t code, std::string_view bytes) {
+        const char16_t key = code <= 0xFFFF ? CijferFilter(static_cast<char16_t>(code)) : u'\0';
+        if (key == u'\0') {
+          whole = false;
+        } else {
+          kept.append(bytes);
+        }
+      });
+      if (whole) return std::nullopt;
+      // A text of several characters at once keeps only its digits.
+      std::string digits;
+      std::copy_if(kept.begin(), kept.end(), std::back_inserter(digits), Digit);
+      return digits;
+    }
+    case FieldKind::kInputB:
+      if (std::all_of(text.begin(), text.end(), Digit)) return std::nullopt;
+      return std::string();
+    case FieldKind::kResult:
+      break;
+  }
+  return std::string();
+}
+
+void Session::Run(std::size_t command) {
+  if (command >= std::size(kCommands)) return;
+  const form::CommandEntry& c = kCommands[command];
+  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+    if (kTexts[i].kind != FieldKind::kResult) state_.*kTexts[i].member = view_.FieldText(i);
+  }
+  const TFormState before = state_;
+  const std::optional<std::size_t> ranBefore = ranLast_;
+  ranLast_.reset();
+  if (!c.instruction.empty()) ranLast_ = form::Find(kColours, c.instruction);
+  std::optional<std::string> error;
+  try {
+    c.run(state_, format_);
+  } catch (const Exception& e) {
+    // What the command wrote before it stopped stays, and shows behind the
+    // box.
+    error = BoxMessage(e.Message());
+  }
+  Show(before, ranBefore, false);
+  if (error) view_.ShowError(*error);
+}
+
+void Session::Restart() {
+  const std::optional<std::size_t> ranBefore = ranLast_;
+  state_ = TFormState{};
+  ranLast_.reset();
+  Show(state_, ranBefore, true);
+}
+
+void Session::ShowInstructions() {
+  for (std::size_t i = 0; i < std::size(kColours); ++i)
+    view_.ShowInstruction(i, state_.*kColours[i].member, ranLast_ == i);
+}
+
+// Shows what changed since `before`, when the instruction `ranBefore` was the
+// one that ran last (everything with `all`): a field whose text the command
+// did not change keeps what it holds, exactly as typed or pasted, with its
+// caret and selection.
+void Session::Show(const TFormState& before, std::optional<std::size_t> ranBefore, bool all) {
+  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+    const std::string& text = state_.*kTexts[i].member;
+    if (all || text != before.*kTexts[i].member) view_.ShowText(i, text);
+  }
+  for (std::size_t i = 0; i < std::size(kColours); ++i) {
+    const TColor colour = state_.*kColours[i].member;
+    const bool ran = ranLast_ == i;
+    if (all || colour != before.*kColours[i].member || ran != (ranBefore == i))
+      view_.ShowInstruction(i, colour, ran);
+  }
+}
+
+std::string BoxMessage(std::string_view message) {
+  std::string shown(message);
+  if (!shown.empty() && static_cast<unsigned char>(shown.back()) > static_cast<unsigned char>('.'))
+    shown += '.';
+  return shown;
+}
+
+}  // namespace orbilo::session
