@@ -4,7 +4,7 @@
 // page's manifest offers them to the install sheet. Run by
 // scripts/screenshot.sh web, after scripts/web.sh has built build/web.
 import { createRequire } from "node:module";
-import { serve } from "../tests/web/static_server.mjs";
+import { serve, stop } from "../tests/web/static_server.mjs";
 
 const require = createRequire(new URL("../tests/web/package.json", import.meta.url));
 const { chromium } = require("playwright-core");
@@ -32,5 +32,5 @@ try {
   }
 } finally {
   await browser.close();
-  site.server.kill();
+  await stop(site);
 }

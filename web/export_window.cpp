@@ -78,7 +78,13 @@ QJsonValue Text(const char* text) {
   return text == nullptr ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromUtf8(text));
 }
 
+// A handler's name: the control's and the event's ("Convert1Click").
+QJsonValue Handler(const char* control, const char* event) {
+  return QString::fromUtf8(control) + QLatin1String(event);
+}
+
 QJsonObject Row(const ControlDescription& c) {
+  using orbilo::form::FieldKind;
   QJsonObject row{
       {"name", QString::fromUtf8(c.name)},
       {"kind", KindName(c.kind)},
@@ -90,17 +96,17 @@ QJsonObject Row(const ControlDescription& c) {
       {"hand", c.Has(orbilo::window::kHand)},
       {"blue", c.Has(orbilo::window::kBlue)},
       {"redBold", c.Has(orbilo::window::kRedBold)},
-      {"digitsOnly", c.Has(orbilo::window::kDigitsOnly)},
+      {"digitsOnly", c.Is(FieldKind::kInputB)},
       {"flat", c.Has(orbilo::window::kFlat)},
       {"clickFocus", c.Has(orbilo::window::kClickFocus)},
       {"vCenter", c.Has(orbilo::window::kVCenter)},
-      {"result", c.Has(orbilo::window::kResult)},
+      {"result", c.Is(FieldKind::kResult)},
       {"maxLength", c.maxLength},
       {"tab", c.tab},
       {"hint", Text(c.hint)},
       {"accessible", Text(c.accessible)},
-      {"click", Text(c.click)},
-      {"keyPress", Text(c.keyPress)},
+      {"click", c.Command() ? Handler(c.name, "Click") : Text(c.click)},
+      {"keyPress", c.Is(FieldKind::kInputA) ? Handler(c.name, "KeyPress") : Text(nullptr)},
   };
   if (c.kind == ControlKind::BitButton) row.insert("picture", PictureName(c.picture));
   if (!c.words.empty()) {
@@ -132,7 +138,24 @@ const char* FieldKindName(orbilo::form::FieldKind kind) {
   return "?";
 }
 
-// The form's tables as the page numbers them.
+const char* GroupName(orbilo::window::Group group) {
+  switch (group) {
+    case orbilo::window::Group::kInputA:
+      return "inputA";
+    case orbilo::window::Group::kCommands:
+      return "commands";
+    case orbilo::window::Group::kInputB:
+      return "inputB";
+    case orbilo::window::Group::kAddition:
+      return "addition";
+    case orbilo::window::Group::kWindowButtons:
+      return "windowButtons";
+  }
+  return "?";
+}
+
+// The form's tables as the page numbers them, and the part of the window
+// each control belongs to, in the table's order.
 QJsonObject Form() {
   QJsonArray fields, instructions, commands, colours;
   for (const orbilo::form::TextField& f : orbilo::form::kTexts)
@@ -144,7 +167,11 @@ QJsonObject Form() {
                                                                       : QJsonValue(FromView(c.instruction))}});
   }
   for (std::string_view name : orbilo::form::kColourNames) colours.append(FromView(name));
-  return {{"fields", fields}, {"instructions", instructions}, {"commands", commands}, {"colours", colours}};
+  QJsonArray parts;
+  for (const ControlDescription& c : orbilo::window::ControlTable())
+    parts.append(QJsonObject{{"control", QString::fromUtf8(c.name)}, {"part", GroupName(c.group)}});
+  return {{"fields", fields},     {"instructions", instructions}, {"commands", commands},
+          {"colours", colours}, {"parts", parts}};
 }
 
 bool Write(const QJsonObject& object, const QDir& folder, const QString& name) {

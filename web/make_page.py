@@ -5,11 +5,13 @@ the core built as WebAssembly:
   make_page.py --sources web --window <export folder> --core <orbilo-core.js>
                --svg-icon <icon.svg> --out build/web
 
-The 37 controls are written into index.html and their places and sizes into
+The controls are written into index.html and their places and sizes into
 orbilo.css from the window's control table (window.json of
 orbilo_export_window), never from a second table: the wide view draws the
 window pixel for pixel in units of --px, and below the width where it fits,
-orbilo.css lays the same controls out in one column for touch. The service
+the touch view lays the same controls out in one column for touch, row by
+row in the table's order, part by part (form.json). The numbers the core's
+session gives fields, instructions and commands come from form.json too. The service
 worker gets the list of every file of the page and a version made of their
 contents.
 """
@@ -171,6 +173,87 @@ def control_css(c, pictures):
     return out
 
 
+def touch_rows(window, form):
+    """The touch view's rows, from the control table's order, part by part:
+    a heading on a row of its own over the whole width; the fields of a part
+    on one row, its clear button first, under their caption's words; each
+    result on a row of its own, beside a label on its line before it; a
+    bevel on a row of its own; each command's button over the whole width,
+    its instruction on it; the window's own buttons on one row, at both ends.
+    Returns the CSS placing each control; the message of a page that cannot
+    compute takes the rows of the commands on input A."""
+    controls = {c["name"]: c for c in window["controls"]}
+    fields = {f["name"]: f["kind"] for f in form["fields"]}
+    commands = {c["button"]: c["instruction"] for c in form["commands"]}
+    instruction_of = {label: button for button, label in commands.items() if label}
+    parts = {}
+    for entry in form["parts"]:
+        parts.setdefault(entry["part"], []).append(controls[entry["control"]])
+    place = {}  # name -> (row, column or None)
+    row = 0
+    command_rows = []
+
+    def new_row():
+        nonlocal row
+        row += 1
+        return row
+
+    for members in parts.values():
+        names = [c["name"] for c in members]
+        caption = next((c for c in members if c.get("words")), None)
+        entries = [c for c in members if c["kind"] == "edit" or c["kind"] == "speedButton"]
+        own_buttons = [c for c in members if c["kind"] == "bitButton" and c["name"] not in commands]
+        fields_row = None
+        for i, c in enumerate(members):
+            name = c["name"]
+            if name in place:
+                continue
+            if c["kind"] in ("edit", "speedButton"):
+                if fields_row is None:
+                    if caption is not None:
+                        place[caption["name"]] = (new_row(), None)
+                    fields_row = new_row()
+                column = 1 if c["kind"] == "speedButton" else 2 + [e for e in entries if e["kind"] == "edit"].index(c)
+                place[name] = (fields_row, str(column))
+            elif c is caption:
+                place[name] = (new_row(), None)
+            elif c["kind"] == "bitButton" and name in commands:
+                place[name] = (new_row(), None)
+                if members is parts.get("commands"):
+                    command_rows.append(row)
+            elif name in instruction_of:
+                place[name] = place[instruction_of[name]]
+            elif c["kind"] == "bitButton":
+                if own_buttons and c is own_buttons[0]:
+                    shared = new_row()
+                else:
+                    shared = place[own_buttons[0]["name"]][0]
+                last = c is own_buttons[-1] and len(own_buttons) > 1
+                place[name] = (shared, "-2; justify-self: end" if last else "1")
+            elif c["kind"] == "bevel":
+                place[name] = (new_row(), None)
+            elif c["blue"]:
+                place[name] = (new_row(), "1 / -1")
+            elif fields.get(name) == "result":
+                place[name] = (new_row(), None)
+            else:
+                # A label before a result on its line shares the result's row.
+                after = members[i + 1] if i + 1 < len(members) else None
+                if after is not None and fields.get(after["name"]) == "result" and after["top"] == c["top"]:
+                    place[name] = (new_row(), "2")
+                    place[after["name"]] = (row, "3 / -1")
+                else:
+                    place[name] = (new_row(), None)
+    css = ""
+    for c in window["controls"]:
+        r, column = place[c["name"]]
+        selector = f"#{c['name']} .w" if c.get("words") else f"#{c['name']}"
+        css += f"{selector} {{ grid-row: {r};" + (f" grid-column: {column};" if column else "") + " }\n"
+    if command_rows:
+        css += f".start-failure {{ grid-row: {min(command_rows)} / {max(command_rows) + 1}; }}\n"
+    return css
+
+
 def render(svg, size, path):
     subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", str(path), str(svg)], check=True)
 
@@ -258,6 +341,7 @@ def main():
     if window["redBoldPixelSize"] != 13:
         geometry = geometry.replace(f"font-size: {px(13)}", f"font-size: {px(window['redBoldPixelSize'])}")
     css += f"@media {wide} {{\n{geometry}}}\n"
+    css += f"@media not all and {wide} {{\n{touch_rows(window, form)}}}\n"
     (out / "orbilo.css").write_text(css, encoding="utf-8")
 
     for name in COPIED:

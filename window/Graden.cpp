@@ -12,9 +12,11 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QValidator>
 
+#include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <iterator>
 #include <exception>
 #include <optional>
 #include <string>
@@ -132,7 +134,7 @@ using F = TForm1;
 // The form's members, each bound to the control of the table with its name.
 using Member = std::variant<QLabel* F::*, QLineEdit* F::*, QPushButton* F::*, QToolButton* F::*,
                             Bevel* F::*>;
-const std::pair<const char*, Member> kMembers[] = {
+constexpr std::pair<std::string_view, Member> kMembers[] = {
     {"TUur", &F::TUur},         {"TMin", &F::TMin},         {"TSec", &F::TSec},
     {"BoogTijd", &F::BoogTijd}, {"GraadDec", &F::GraadDec}, {"Label1", &F::Label1},
     {"Label0", &F::Label0},     {"Wissen1", &F::Wissen1},   {"Label00", &F::Label00},
@@ -148,30 +150,98 @@ const std::pair<const char*, Member> kMembers[] = {
     {"Label10", &F::Label10},
 };
 
-// The handlers by the names the control table gives them.
-const std::pair<const char*, void (F::*)()> kClickHandlers[] = {
+// The handlers by their names: a command button's is named after the button
+// ("Convert1Click"), a key-press handler after its edit ("TUurKeyPress"), the
+// window's own buttons' as the control table says.
+constexpr std::pair<std::string_view, void (F::*)()> kClickHandlers[] = {
     {"Convert1Click", &F::Convert1Click}, {"Convert2Click", &F::Convert2Click},
     {"Convert3Click", &F::Convert3Click}, {"Convert4Click", &F::Convert4Click},
     {"Convert5Click", &F::Convert5Click}, {"Teluit1Click", &F::Teluit1Click},
     {"Wissen1Click", &F::Wissen1Click},   {"Wissen2Click", &F::Wissen2Click},
     {"btExitClick", &F::btExitClick},     {"btVraagClick", &F::btVraagClick},
 };
-const std::pair<const char*, void (F::*)(QObject*, char16_t&)> kKeyPressHandlers[] = {
+constexpr std::pair<std::string_view, void (F::*)(QObject*, char16_t&)> kKeyPressHandlers[] = {
     {"TDecTekKeyPress", &F::TDecTekKeyPress},
     {"TUurKeyPress", &F::TUurKeyPress},
     {"TMinKeyPress", &F::TMinKeyPress},
     {"TSecKeyPress", &F::TSecKeyPress},
 };
 
-// The handler named `name`; the program stops at once on a name that the
-// form does not have (a control table that does not fit the form).
-template <class Handler, std::size_t N>
-Handler Find(const std::pair<const char*, Handler> (&handlers)[N], const char* name) {
-  for (const auto& [handlerName, handler] : handlers) {
-    if (std::strcmp(handlerName, name) == 0) return handler;
+// The number of the handler named `control` followed by `event` ("Convert1"
+// and "Click"); std::size(handlers) for none.
+template <class Handlers>
+constexpr std::size_t HandlerOf(const Handlers& handlers, std::string_view control,
+                                std::string_view event) {
+  std::size_t i = 0;
+  for (const auto& [name, handler] : handlers) {
+    if (name.size() == control.size() + event.size() && name.starts_with(control) &&
+        name.ends_with(event))
+      return i;
+    ++i;
   }
-  qFatal("TForm1 has no handler %s", name);
+  return std::size(handlers);
 }
+
+// The kind of control each kind of member holds.
+template <class Widget>
+constexpr orbilo::window::ControlKind KindOf() {
+  using orbilo::window::ControlKind;
+  if constexpr (std::is_same_v<Widget, QLabel>) return ControlKind::Label;
+  if constexpr (std::is_same_v<Widget, QLineEdit>) return ControlKind::Edit;
+  if constexpr (std::is_same_v<Widget, QPushButton>) return ControlKind::BitButton;
+  if constexpr (std::is_same_v<Widget, QToolButton>) return ControlKind::SpeedButton;
+  return ControlKind::Bevel;
+}
+
+// While compiling: each member has the control of its name and kind, once;
+// every command button, every edit of input A and every button the table
+// gives a handler has its handler.
+constexpr bool Bindable() {
+  using orbilo::window::kControls;
+  if (std::size(kMembers) != std::size(kControls)) return false;
+  for (const auto& [name, member] : kMembers) {
+    const auto fits = [&](const orbilo::window::ControlDescription& c) {
+      return std::visit(
+          [&](auto m) {
+            using Widget = std::remove_pointer_t<
+                std::remove_reference_t<decltype(std::declval<F&>().*m)>>;
+            return name == std::string_view(c.name) && c.kind == KindOf<Widget>();
+          },
+          member);
+    };
+    if (std::count_if(std::begin(kControls), std::end(kControls), fits) != 1) return false;
+  }
+  for (const orbilo::window::ControlDescription& c : kControls) {
+    if (c.Command() && HandlerOf(kClickHandlers, c.name, "Click") == std::size(kClickHandlers))
+      return false;
+    if (c.click != nullptr && HandlerOf(kClickHandlers, c.click, "") == std::size(kClickHandlers))
+      return false;
+    if (c.Is(orbilo::form::FieldKind::kInputA) &&
+        HandlerOf(kKeyPressHandlers, c.name, "KeyPress") == std::size(kKeyPressHandlers))
+      return false;
+  }
+  return true;
+}
+static_assert(Bindable(), "TForm1 and the control table disagree");
+
+// Input B: the edit takes a text when the session does (digits only).
+class SessionValidator : public QValidator {
+ public:
+  SessionValidator(const orbilo::session::Session& session, std::size_t field, QObject* parent)
+      : QValidator(parent), session_(session), field_(field) {}
+  State validate(QString& input, int&) const override {
+    const QByteArray text = input.toUtf8();
+    return session_.Accept(field_,
+                           std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                           orbilo::session::Entry::kPasted)
+               ? Invalid
+               : Acceptable;
+  }
+
+ private:
+  const orbilo::session::Session& session_;
+  std::size_t field_;
+};
 
 // The characters a key press types, as a keyboard sends them: Backspace
 // U+0008, Return and Enter U+000D, Ctrl+letter its control code, and every
@@ -251,41 +321,34 @@ QString TForm1::InformationText() { return orbilo::window::InformationText(); }
 void TForm1::BindControls() {
   controls_ = orbilo::window::BuildControls(this);
   for (const auto& [name, member] : kMembers) {
-    QWidget* widget = controls_.value(QLatin1String(name));
-    const bool bound = std::visit(
+    QWidget* widget = controls_.value(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    std::visit(
         [&](auto m) {
           using Widget = std::remove_reference_t<decltype(*(this->*m))>;
-          this->*m = dynamic_cast<Widget*>(widget);
-          return this->*m != nullptr;
+          this->*m = static_cast<Widget*>(widget);
         },
         member);
-    if (!bound) qFatal("the control table has no %s of its kind", name);
   }
   for (const orbilo::window::ControlDescription& c : orbilo::window::ControlTable()) {
     QWidget* widget = controls_.value(QLatin1String(c.name));
-    if (c.click != nullptr) {
+    if (c.Command() || c.click != nullptr) {
+      const std::size_t handler = c.click != nullptr ? HandlerOf(kClickHandlers, c.click, "")
+                                                     : HandlerOf(kClickHandlers, c.name, "Click");
       connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
-              Find(kClickHandlers, c.click));
+              kClickHandlers[handler].second);
     }
-    if (c.keyPress != nullptr) {
-      keyPress_.insert(widget, Find(kKeyPressHandlers, c.keyPress));
+    if (const std::optional<std::size_t> field = c.Field()) texts_[*field] = widget;
+    if (const std::optional<std::size_t> i = c.Instruction())
+      colours_[*i] = static_cast<QLabel*>(widget);
+    if (c.Is(orbilo::form::FieldKind::kInputA)) {
+      keyPress_.insert(widget,
+                       kKeyPressHandlers[HandlerOf(kKeyPressHandlers, c.name, "KeyPress")].second);
       widget->installEventFilter(this);
     }
-  }
-  for (std::size_t i = 0; i < texts_.size(); ++i) {
-    const orbilo::form::TextField& f = orbilo::form::kTexts[i];
-    QWidget* widget = controls_.value(QString::fromUtf8(f.name.data(), qsizetype(f.name.size())));
-    const bool fits = f.kind == orbilo::form::FieldKind::kResult
-                          ? qobject_cast<QLabel*>(widget) != nullptr
-                          : qobject_cast<QLineEdit*>(widget) != nullptr;
-    if (!fits) qFatal("no control of its kind shows the field %s", f.name.data());
-    texts_[i] = widget;
-  }
-  for (std::size_t i = 0; i < colours_.size(); ++i) {
-    const std::string_view name = orbilo::form::kColours[i].name;
-    colours_[i] = qobject_cast<QLabel*>(
-        controls_.value(QString::fromUtf8(name.data(), qsizetype(name.size()))));
-    if (colours_[i] == nullptr) qFatal("no label shows the colour %s", name.data());
+    if (c.Is(orbilo::form::FieldKind::kInputB)) {
+      auto* edit = static_cast<QLineEdit*>(widget);
+      edit->setValidator(new SessionValidator(session_, *c.Field(), edit));
+    }
   }
 }
 

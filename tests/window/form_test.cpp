@@ -269,7 +269,8 @@ class FormTest : public QObject {
   void startState() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Orbilo vs 2.0"));
     QCOMPARE(QApplication::focusWidget(), Get("TDecTek"));
-    QCOMPARE(form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 37);
+    QCOMPARE(std::size_t(form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size()),
+             orbilo::window::kControlCount);
     for (const char* edit : {"TDecTek", "TUur", "TMin", "TSec", "ZTeken", "ZGraden", "ZMin", "ZSec"})
       QVERIFY(Edit(edit)->text().isEmpty());
     const std::pair<const char*, const char*> texts[] = {
