@@ -199,7 +199,9 @@ constexpr orbilo::window::ControlKind KindOf() {
 constexpr bool Bindable() {
   using orbilo::window::kControls;
   if (std::size(kMembers) != std::size(kControls)) return false;
-  for (const auto& [name, member] : kMembers) {
+  for (const auto& entry : kMembers) {
+    const std::string_view name = entry.first;
+    const auto& member = entry.second;
     const auto fits = [&](const orbilo::window::ControlDescription& c) {
       return std::visit(
           [&](auto m) {

@@ -54,6 +54,13 @@ enum Setting : unsigned {
 };
 
 // One row of the table. Texts are UTF-8; nullptr where the row has none.
+// The place of the entry called `name` in one of the form's tables, if any.
+template <class Table>
+constexpr std::optional<std::size_t> IndexIn(const Table& table, std::string_view name) {
+  const std::size_t i = form::Find(table, name);
+  return i < std::size(table) ? std::optional<std::size_t>(i) : std::nullopt;
+}
+
 struct ControlDescription {
   const char* name;
   ControlKind kind;
@@ -79,18 +86,11 @@ struct ControlDescription {
   // What the control is of the core's form, by its name: the field it shows
   // (orbilo::form::kTexts), the command its button runs (kCommands), the
   // instruction label it is (kColours).
-  constexpr std::optional<std::size_t> Field() const { return Of(form::kTexts); }
-  constexpr std::optional<std::size_t> Command() const { return Of(form::kCommands); }
-  constexpr std::optional<std::size_t> Instruction() const { return Of(form::kColours); }
+  constexpr std::optional<std::size_t> Field() const { return IndexIn(form::kTexts, name); }
+  constexpr std::optional<std::size_t> Command() const { return IndexIn(form::kCommands, name); }
+  constexpr std::optional<std::size_t> Instruction() const { return IndexIn(form::kColours, name); }
   constexpr bool Is(form::FieldKind fieldKind) const {
     return Field() && form::kTexts[*Field()].kind == fieldKind;
-  }
-
- private:
-  template <class Table>
-  constexpr std::optional<std::size_t> Of(const Table& table) const {
-    const std::size_t i = form::Find(table, name);
-    return i < std::size(table) ? std::optional<std::size_t>(i) : std::nullopt;
   }
 };
 
