@@ -20,9 +20,46 @@ const decoder = new TextDecoder("utf-8");
 // cannot be fetched is an error the page can report.
 export async function loadSession(view, options = {}) {
   const { default: OrbiloCore } = await import("./orbilo-core.js");
-  const module = await OrbiloCore(options);
-  module.view = view;
+  const module = await OrbiloCore({ ...options, view });
   return new Session(module);
+}
+
+// The page's core: its code fetched and compiled off the main thread while
+// the page starts (resolves once it is, or rejects when it cannot be), then
+// a function that gives the session, made of that code the first time it is
+// asked for, at once: when the user first types, pastes or clicks. So the
+// page's start has no long task of the core's.
+async function compileCore(view) {
+  const [{ default: OrbiloCore }, code] = await Promise.all([import("./orbilo-core.js"), compileWasm()]);
+  let session = null;
+  return () => {
+    if (session === null) {
+      const module = {
+        view,
+        instantiateWasm(imports, receive) {
+          const instance = new WebAssembly.Instance(code, imports);
+          receive(instance, code);
+          return instance.exports;
+        },
+      };
+      // With instantiateWasm answering at once the module is ready when the
+      // call returns; its promise only says so again.
+      OrbiloCore(module).catch((error) => console.error("Orbilo: the core failed:", error));
+      session = new Session(module);
+    }
+    return session;
+  };
+}
+
+// The WebAssembly code, compiled as it arrives where the server says what it
+// is, else once it has arrived.
+async function compileWasm() {
+  const response = await fetch(new URL("orbilo-core.wasm", import.meta.url));
+  if (!response.ok) throw new Error(`orbilo-core.wasm: ${response.status} ${response.statusText}`);
+  if (response.headers.get("content-type")?.startsWith("application/wasm")) {
+    return WebAssembly.compileStreaming(response);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
 }
 
 export class Session {
@@ -153,10 +190,11 @@ function start() {
   for (const box of document.querySelectorAll("dialog")) {
     box.querySelector(".box-ok").addEventListener("click", () => box.close());
   }
-  return loadSession(pageView(showBox)).then((session) => bind(session, showBox, boxOpen), startFailed);
+  return compileCore(pageView(showBox)).then((core) => bind(core, showBox, boxOpen), startFailed);
 }
 
-function bind(session, showBox, boxOpen) {
+// `core()` gives the session.
+function bind(core, showBox, boxOpen) {
   const edits = [...document.querySelectorAll("input[data-field]")];
 
   // Exit closes the app's own window (installed as an app, or a window that
@@ -167,7 +205,7 @@ function bind(session, showBox, boxOpen) {
       window.close();
       if (window.closed) return;
     }
-    session.restart();
+    core().restart();
     edits[0].focus();
   }
 
@@ -179,6 +217,7 @@ function bind(session, showBox, boxOpen) {
   for (const button of buttons) {
     const run = button.dataset.command !== undefined
       ? () => {
+        const session = core();
         session.setSeparator(decimalSeparator());
         session.run(Number(button.dataset.command));
       }
@@ -207,7 +246,7 @@ function bind(session, showBox, boxOpen) {
       const added = edit.value.length - (was.value.length - (was.end - was.start));
       const typed = edit.value.slice(was.start, was.start + Math.max(0, added));
       if (edit.value !== was.value.slice(0, was.start) + typed + was.value.slice(was.end)) return;
-      const instead = session.accept(field, typed, pasted);
+      const instead = core().accept(field, typed, pasted);
       if (instead === null) return;
       edit.value = was.value.slice(0, was.start) + instead + was.value.slice(was.end);
       edit.setSelectionRange(was.start + instead.length, was.start + instead.length);
@@ -228,7 +267,7 @@ function bind(session, showBox, boxOpen) {
       if (!event.inputType.startsWith("insert") || composing !== null || event.inputType === "insertCompositionText") return;
       const pasted = pastedBy(event.inputType);
       const added = event.data ?? event.dataTransfer?.getData("text/plain") ?? "";
-      const instead = session.accept(field, added, pasted);
+      const instead = core().accept(field, added, pasted);
       if (instead === null || !event.cancelable) return;
       event.preventDefault();
       before = null;
