@@ -39,7 +39,8 @@ bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-Session::Session(View& view) : view_(view) {}
+Session::Session(View& view, std::function<std::string()> clock)
+    : view_(view), clock_(std::move(clock)) {}
 
 void Session::SetDecimalSeparator(std::string separator) {
   format_.DecimalSeparator = std::move(separator);
@@ -97,7 +98,30 @@ void Session::Run(std::size_t command) {
     error = BoxMessage(e.Message());
   }
   Show(before, ranBefore, false);
+  if (ranLast_) {
+    tape::Entry entry;
+    entry.time = clock_();
+    entry.command = kColours[*ranLast_].text;
+    std::size_t input = 0;
+    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+      if (kTexts[i].kind != FieldKind::kResult) entry.inputs.at(input++) = before.*kTexts[i].member;
+    }
+    for (std::size_t r = 0; r < c.results->size(); ++r)
+      entry.results.at(r) = state_.*kTexts[form::Find(kTexts, (*c.results)[r])].member;
+    if (error) entry.error = *error;
+    tape_.Add(std::move(entry));
+    view_.TapeAdded(tape_.Entries().back());
+  }
   if (error) view_.ShowError(*error);
+}
+
+void Session::PutBack(const tape::Entry& entry, FieldKind which) {
+  std::size_t input = 0;
+  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+    if (kTexts[i].kind == FieldKind::kResult) continue;
+    if (kTexts[i].kind == which) view_.ShowText(i, entry.inputs.at(input));
+    ++input;
+  }
 }
 
 void Session::Restart() {

@@ -157,8 +157,8 @@ static_assert(std::size(kControls) == kControlCount);
 
 // What the table and the form's description both name agrees while
 // compiling: every field of the form has a control of its kind (an edit for
-// an input, a label for a result), every instruction a label, every command
-// a button; no name twice.
+// an input, a label for a result), every instruction a label with the
+// instruction's text, every command a button; no name twice.
 namespace detail {
 constexpr bool FitsTheForm() {
   const auto kind = [](std::string_view name) {
@@ -172,6 +172,10 @@ constexpr bool FitsTheForm() {
   }
   for (const form::ColourField& c : form::kColours) {
     if (kind(c.name) != kLabel) return false;
+  }
+  for (const ControlDescription& c : kControls) {
+    if (c.Instruction() && std::string_view(c.text) != form::kColours[*c.Instruction()].text)
+      return false;
   }
   for (const form::CommandEntry& c : form::kCommands) {
     if (kind(c.button) != kBitButton && kind(c.button) != kSpeedButton) return false;

@@ -9,6 +9,7 @@
 
 #include "orbilo/core.h"
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <string>
@@ -45,30 +46,43 @@ inline constexpr TextField kTexts[] = {
     {"Label10", &TFormState::Label10, FieldKind::kResult},
 };
 
-// The instruction labels, whose font colour says which command ran.
+// The instruction labels, whose font colour says which command ran, with
+// their texts (the tape names a command by its instruction).
 struct ColourField {
   std::string_view name;
   TColor TFormState::* member;
+  std::string_view text;
 };
 inline constexpr ColourField kColours[] = {
-    {"Label1", &TFormState::Label1}, {"Label2", &TFormState::Label2},
-    {"Label3", &TFormState::Label3}, {"Label4", &TFormState::Label4},
-    {"Label5", &TFormState::Label5}, {"Label7", &TFormState::Label7},
+    {"Label1", &TFormState::Label1, "Tijd naar BoogGraden"},
+    {"Label2", &TFormState::Label2, "BoogGraden naar Tijd"},
+    {"Label3", &TFormState::Label3, "Tijd of Graden als Decimaal"},
+    {"Label4", &TFormState::Label4, "Decimaal naar  Min/Sec"},
+    {"Label5", &TFormState::Label5, "Teken e/o Graden als Positie"},
+    {"Label7", &TFormState::Label7, "Als graden optellen"},
 };
 
 // A command: the button that runs it (the command is named after it, with
-// "Click": Convert1Click), the function, and the instruction label it turns
-// blue (none for the two clear buttons).
+// "Click": Convert1Click), the function, the instruction label it turns blue
+// and the row of three results it shows (neither for the two clear buttons,
+// which the tape leaves out).
 struct CommandEntry {
   std::string_view button;
   Command run;
   std::string_view instruction;
+  const std::array<std::string_view, 3>* results;
 };
+inline constexpr std::array<std::string_view, 3> kResultsA = {"BoogTijd", "GraadDec", "SterBeeld"};
+inline constexpr std::array<std::string_view, 3> kResultsB = {"Label8", "Label9", "Label10"};
 inline constexpr CommandEntry kCommands[] = {
-    {"Convert1", Convert1Click, "Label1"}, {"Convert2", Convert2Click, "Label2"},
-    {"Convert3", Convert3Click, "Label3"}, {"Convert4", Convert4Click, "Label4"},
-    {"Convert5", Convert5Click, "Label5"}, {"Teluit1", Teluit1Click, "Label7"},
-    {"Wissen1", Wissen1Click, ""},         {"Wissen2", Wissen2Click, ""},
+    {"Convert1", Convert1Click, "Label1", &kResultsA},
+    {"Convert2", Convert2Click, "Label2", &kResultsA},
+    {"Convert3", Convert3Click, "Label3", &kResultsA},
+    {"Convert4", Convert4Click, "Label4", &kResultsA},
+    {"Convert5", Convert5Click, "Label5", &kResultsA},
+    {"Teluit1", Teluit1Click, "Label7", &kResultsB},
+    {"Wissen1", Wissen1Click, "", nullptr},
+    {"Wissen2", Wissen2Click, "", nullptr},
 };
 
 // The names of TColor's values, in its order, as the page's style sheet
@@ -140,6 +154,14 @@ static_assert(std::size(kColourNames) == clBlue + 1, "a name for every colour");
 static_assert([] {
   for (const CommandEntry& c : kCommands) {
     if (!c.instruction.empty() && Find(kColours, c.instruction) == std::size(kColours)) return false;
+    // and each of its results a result field.
+    if (c.instruction.empty() != (c.results == nullptr)) return false;
+    if (c.results == nullptr) continue;
+    for (std::string_view result : *c.results) {
+      if (Find(kTexts, result) == std::size(kTexts) ||
+          kTexts[Find(kTexts, result)].kind != FieldKind::kResult)
+        return false;
+    }
   }
   return true;
 }());

@@ -15,8 +15,10 @@
 
 #include "orbilo/core.h"
 #include "orbilo/form.h"
+#include "orbilo/tape.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,9 @@ class View {
   virtual void ShowInstruction(std::size_t instruction, TColor colour, bool ranLast) = 0;
   // A command stopped: the error box with `message`, full stop included.
   virtual void ShowError(std::string_view message) = 0;
+  // The tape took `entry`, the last of Session::Tape(): a command gave its
+  // results or stopped (told before the error's box).
+  virtual void TapeAdded(const tape::Entry& entry) { static_cast<void>(entry); }
 };
 
 // How a text comes into a field: typed (a key, or what an input method
@@ -46,7 +51,8 @@ enum class Entry { kTyped, kPasted };
 
 class Session {
  public:
-  explicit Session(View& view);
+  // `clock` gives each entry of the tape its time.
+  explicit Session(View& view, std::function<std::string()> clock = tape::LocalTime);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -77,6 +83,14 @@ class Session {
   // What the fields and instructions show now.
   const TFormState& State() const { return state_; }
 
+  // Every command but the two clears, with what it read and what it showed.
+  const tape::Tape& Tape() const { return tape_; }
+  tape::Tape& Tape() { return tape_; }
+
+  // The texts `entry` read into the fields of input A (`which` kInputA) or
+  // input B (kInputB), shown there for the next command to read.
+  void PutBack(const tape::Entry& entry, form::FieldKind which);
+
  private:
   void Show(const TFormState& before, std::optional<std::size_t> ranBefore, bool all);
 
@@ -85,6 +99,8 @@ class Session {
   FormatSettings format_;
   // The instruction of the command that ran last, if any (form::kColours).
   std::optional<std::size_t> ranLast_;
+  std::function<std::string()> clock_;
+  tape::Tape tape_;
 };
 
 // An error's message as its box shows it: a full stop after it when the code
