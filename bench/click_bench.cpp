@@ -17,6 +17,7 @@
 // nothing of Orbilo in them: one label changing its text and size as ShowState
 // changes a result label, the same followed by processEvents(), and repaint()
 // of an empty 348x369 window. Only ratios and medians are meant to be compared.
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -118,6 +119,9 @@ int main(int argc, char** argv) {
 
   int appArgc = 1;
   TApplication application(appArgc, argv);
+  // The tape is kept in a folder of the run's own.
+  QTemporaryDir tapeFolder;
+  TForm1::SetTapeFolder(tapeFolder.path());
   TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
   TForm1 form;
   Form1 = &form;

@@ -14,6 +14,7 @@
 // the plainest way when given --plain. --no-teardown ends the process right after printing,
 // without destroying the window and the application, so that a profile holds
 // the start-up alone (Qt's clean-up at exit can cost as much as a start-up).
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
@@ -171,6 +172,9 @@ int main(int argc, char** argv) {
   const bool teardown = !HasArgument(argc, argv, "--no-teardown");
 #ifdef ORBILO_FIRST_PAINT_PROGRAM
   TApplication application(argc, argv);
+  // The tape is kept in a folder of the run's own.
+  QTemporaryDir tapeFolder;
+  TForm1::SetTapeFolder(tapeFolder.path());
   TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
   TForm1 window;
   Form1 = &window;

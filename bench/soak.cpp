@@ -33,6 +33,7 @@
 // The exit status is 0 when the run ended normally (whatever the verdict), 1
 // when the window failed (a control missing, a box left open, a wrong answer
 // to one known input after the run).
+#include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -274,6 +275,9 @@ int main(int argc, char** argv) {
   previousHandler = qInstallMessageHandler(DropSizeHintWarnings);
   int appArgc = 1;
   TApplication application(appArgc, argv);
+  // The tape is kept in a folder of the run's own.
+  QTemporaryDir tapeFolder;
+  TForm1::SetTapeFolder(tapeFolder.path());
   TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
   TForm1 form;
   Form1 = &form;

@@ -31,8 +31,10 @@ const median = (values) => {
 };
 const kb = (bytes) => (bytes / 1024).toFixed(1);
 
-// Sizes.
-const files = readdirSync(pageDir).sort().map((name) => {
+// Sizes of the page's files (not of folders beside them, such as the
+// screenshots).
+const files = readdirSync(pageDir, { withFileTypes: true }).filter((entry) => entry.isFile())
+  .map((entry) => entry.name).sort().map((name) => {
   const data = readFileSync(join(pageDir, name));
   return {
     name, raw: data.length, gzip: gzipSync(data, { level: 9 }).length,

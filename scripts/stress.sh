@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # For whoever changes a test: runs every test that starts a display, Wine, a
 # browser or a server N times (50 by default), two at a time, with a load on
-# both cores beside them, and prints for each test how many runs failed. Not
+# both cores beside them, and prints for each test how many runs failed; then
+# kills a program that keeps the tape at random moments, at least 100 times
+# (tests/window/tape_kill.sh), with the same load. Not
 # part of the test command (it takes hours); run it before a change to such a
 # test lands.
 #
@@ -127,4 +129,12 @@ for line in "${tests[@]}"; do
   total=$((total + failed[$name]))
 done
 echo "$total failed runs in $(((SECONDS - started) / 60)) min"
+
+kills=$((rounds > 100 ? rounds : 100))
+echo "== the kept tape: $kills kills at random moments"
+if ! tests/window/tape_kill.sh build/dev/tests/window/tape_writer "$kills" >"$out/tape_kill.log" 2>&1; then
+  total=$((total + 1))
+  echo "FAILED: tape_kill (build/stress/tape_kill.log)"
+fi
+tail -n 1 "$out/tape_kill.log"
 [ "$total" -eq 0 ]

@@ -46,9 +46,10 @@ options=(
   # Debian's repacked source has no src/3rdparty/wintab, which tablet support
   # needs; a calculator takes pen input as mouse input anyway.
   -DFEATURE_tabletevent=OFF
-  # widgets and dialogs the window never shows
+  # widgets and dialogs the window never shows (the history saves its CSV
+  # through the file dialog, which on Windows is the system's own)
   -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_colordialog=OFF
-  -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_progressdialog=OFF
+  -DFEATURE_fontdialog=OFF -DFEATURE_progressdialog=OFF
   -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_wizard=OFF
   -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF -DFEATURE_graphicsview=OFF
   -DFEATURE_columnview=OFF -DFEATURE_undoview=OFF -DFEATURE_datawidgetmapper=OFF

@@ -1,6 +1,7 @@
 #include "Graden.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -10,7 +11,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 
@@ -27,8 +30,10 @@
 
 #include "accessible.h"
 #include "colours.h"
+#include "history.h"
 #include "pictures.h"
 #include "platform.h"
+#include "tape_file.h"
 #include "widgets.h"
 
 TForm1* Form1 = nullptr;
@@ -288,6 +293,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setFixedSize(orbilo::window::kWindowWidth, orbilo::window::kWindowHeight);
   setWindowIcon(orbilo::window::MainIcon());
   ReadFormatSettings();
+  historyAction_ = new QAction(QStringLiteral("&Geschiedenis…"), this);
+  historyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  historyAction_->setShortcutContext(Qt::WindowShortcut);
+  connect(historyAction_, &QAction::triggered, this, &TForm1::ShowHistory);
+  addAction(historyAction_);
+  setAccessibleDescription(QStringLiteral("Geschiedenis: sneltoets ") +
+                           historyAction_->shortcut().toString(QKeySequence::NativeText));
   BindControls();
   SetShortcuts();
   ShowFixedColours();
@@ -351,6 +363,8 @@ void TForm1::BindControls() {
       auto* edit = static_cast<QLineEdit*>(widget);
       edit->setValidator(new SessionValidator(session_, *c.Field(), edit));
     }
+    if (auto* result = dynamic_cast<orbilo::window::ResultLabel*>(widget))
+      result->AddMenuAction(historyAction_);
   }
 }
 
@@ -414,6 +428,87 @@ void TForm1::ShowInstruction(std::size_t instruction, orbilo::TColor colour, boo
 
 void TForm1::ShowError(std::string_view message) {
   ShowErrorBox(this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+}
+
+// ---------------------------------------------------------------------------
+// The tape: kept between runs, shown in the history
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QString& TapeFolderStorage() {
+  static QString folder;
+  return folder;
+}
+
+}  // namespace
+
+void TForm1::SetTapeFolder(const QString& folder) { TapeFolderStorage() = folder; }
+
+void TForm1::TapeAdded(const orbilo::tape::Entry& entry) {
+  unsaved_.push_back(entry);
+  if (unsaved_.size() > orbilo::tape::kCapacity) unsaved_.erase(unsaved_.begin());
+  if (history_ != nullptr) history_->Show(session_.Tape().Entries());
+  // Written once the command's results show, and once for several commands
+  // in a row.
+  if (tapeRead_ && !keepQueued_) {
+    keepQueued_ = true;
+    QTimer::singleShot(0, this, &TForm1::KeepTape);
+  }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The kept tape is read once the window is on the screen.
+  if (!tapeRead_ && !keepQueued_) {
+    keepQueued_ = true;
+    QTimer::singleShot(0, this, &TForm1::KeepTape);
+  }
+}
+
+void TForm1::KeepTape() {
+  keepQueued_ = false;
+  const QString folder = TapeFolderStorage().isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                             : TapeFolderStorage();
+  orbilo::window::TapeFile::Result kept = orbilo::window::TapeFile(folder).Merge(unsaved_);
+  if (!kept.inMemory) {
+    unsaved_.clear();
+    session_.Tape().Replace(std::move(kept.entries));
+  } else if (!tapeRead_) {
+    session_.Tape().Replace(std::move(kept.entries));
+  }
+  tapeRead_ = true;
+  if (history_ != nullptr) history_->Show(session_.Tape().Entries());
+  // A file set aside is said each time; a tape kept in memory only once a
+  // run.
+  if (kept.problem.isEmpty() || (kept.inMemory && toldInMemory_)) return;
+  toldInMemory_ = toldInMemory_ || kept.inMemory;
+  ShowMessage(this, kept.problem);
+}
+
+void TForm1::ShowHistory() {
+  if (history_ == nullptr) {
+    orbilo::window::History::Actions actions;
+    actions.putBack = [this](const orbilo::tape::Entry& entry, bool inputB) {
+      session_.PutBack(entry, inputB ? orbilo::form::FieldKind::kInputB
+                                     : orbilo::form::FieldKind::kInputA);
+    };
+    actions.clear = [this] {
+      unsaved_.clear();
+      session_.Tape().Clear();
+      const QString folder = TapeFolderStorage().isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                 : TapeFolderStorage();
+      if (tapeRead_) orbilo::window::TapeFile(folder).Clear();
+      history_->Show(session_.Tape().Entries());
+    };
+    history_ = new orbilo::window::History(std::move(actions), this);
+  }
+  history_->Show(session_.Tape().Entries());
+  history_->show();
+  history_->raise();
+  history_->activateWindow();
 }
 
 // ---------------------------------------------------------------------------

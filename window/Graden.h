@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@
 #include "control_table.h"
 #include "controls.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +37,7 @@ class QToolButton;
 
 namespace orbilo::window {
 class Bevel;
+class History;
 }
 
 // The application object. It carries the application title, the title of
@@ -129,10 +132,22 @@ class TForm1 : public QWidget, private orbilo::session::View {
   // between each two.
   static QString InformationText();
 
+  // The tape of every command with a result, kept in the user's data folder
+  // (QStandardPaths::AppDataLocation) unless a folder is set before the
+  // window is made. Read once the window shows, written after each command.
+  static void SetTapeFolder(const QString& folder);
+  const orbilo::tape::Tape& Tape() const { return session_.Tape(); }
+  // The window "Geschiedenis" (Ctrl+H, and the results' context menu), made
+  // when first opened.
+  void ShowHistory();
+  orbilo::window::History* HistoryWindow() const { return history_; }
+  QAction* HistoryAction() const { return historyAction_; }
+
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   using KeyPress = void (TForm1::*)(QObject*, char16_t&);
@@ -142,6 +157,11 @@ class TForm1 : public QWidget, private orbilo::session::View {
   void ShowText(std::size_t field, std::string_view text) override;
   void ShowInstruction(std::size_t instruction, orbilo::TColor colour, bool ranLast) override;
   void ShowError(std::string_view message) override;
+  void TapeAdded(const orbilo::tape::Entry& entry) override;
+
+  // Writes what this window added to the tape into the kept tape, and takes
+  // the other windows' entries from it; the first time, reads it.
+  void KeepTape();
 
   void ShowFontForScale();
   void BindControls();
@@ -163,6 +183,15 @@ class TForm1 : public QWidget, private orbilo::session::View {
   std::array<QLabel*, std::size(orbilo::form::kColours)> colours_{};
   // The edits of input A and their key-press handlers.
   QHash<const QObject*, KeyPress> keyPress_;
+
+  QAction* historyAction_{};
+  orbilo::window::History* history_{};
+  // Entries of this window not yet in the kept tape.
+  std::vector<orbilo::tape::Entry> unsaved_;
+  bool tapeRead_ = false;
+  bool keepQueued_ = false;
+  // The user was told that the tape is kept in memory only.
+  bool toldInMemory_ = false;
 };
 
 // The main window, created at start-up.

@@ -161,6 +161,8 @@ void ResultLabel::ShowContextMenu(const QPoint& globalPos) {
   all->setShortcut(QKeySequence::SelectAll);
   copy->setEnabled(!text().isEmpty());
   all->setEnabled(!text().isEmpty());
+  if (!extra_.empty()) menu->addSeparator();
+  for (QAction* action : extra_) menu->addAction(action);
   menu->popup(globalPos);
 }
 

@@ -4,6 +4,7 @@
 // words stand over their fields.
 #pragma once
 
+#include <QAction>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,8 @@ class ResultLabel : public QLabel {
   void ShowContextMenu(const QPoint& globalPos);
   // Copies the selection, or the whole text when nothing is selected.
   void Copy();
+  // An action of the window's, listed in the context menu after Qt's own.
+  void AddMenuAction(QAction* action) { extra_.push_back(action); }
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -92,6 +95,8 @@ class ResultLabel : public QLabel {
 
  private:
   void SelectWithKeyboard(bool on);
+
+  std::vector<QAction*> extra_;
 };
 
 // A tool button whose text is bold at every size and in every face. Where

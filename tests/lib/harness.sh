@@ -29,6 +29,9 @@
 # for `click`; the tests' CMake files set it.
 
 work=$(mktemp -d)
+# The program keeps its tape in the test's own data folder, not the user's.
+mkdir -p "$work/data"
+export XDG_DATA_HOME=$work/data
 spawned_pids=()
 logs=()
 cleanups=()

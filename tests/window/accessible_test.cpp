@@ -1,6 +1,7 @@
 // The window as Qt's accessibility layer gives it to screen readers, on the
 // offscreen platform: the window's role and name, the roles of its controls,
 // and the text interface of the result labels.
+#include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -226,6 +227,9 @@ class AccessibleTest : public QObject {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
+  // The tape is kept in a folder of the run's own.
+  QTemporaryDir tapeFolder;
+  TForm1::SetTapeFolder(tapeFolder.path());
   TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
   AccessibleTest test;
   return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,7 @@
 // The window, driven as a user drives it: real clicks, key events shaped as a
 // keyboard sends them, boxes answered from a timer. Runs on the offscreen
 // platform; QT_SCALE_FACTOR=1.5 runs the geometry checks at 144 dots per inch.
+#include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -1001,7 +1002,11 @@ class FormTest : public QObject {
       RightClick(label, inside);
       QMenu* menu = OpenMenu();
       QVERIFY2(menu != nullptr, name);
-      QCOMPARE(menu->actions().size(), 2);
+      // Copy, Select all, and after a separator the history.
+      QCOMPARE(menu->actions().size(), 4);
+      QVERIFY(menu->actions().at(2)->isSeparator());
+      QCOMPARE(menu->actions().at(3)->text(), QStringLiteral("&Geschiedenis…"));
+      QCOMPARE(menu->actions().at(3)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
       QCOMPARE(menu->actions().at(0)->text(), copy);
       QCOMPARE(menu->actions().at(0)->shortcut(), QKeySequence(QKeySequence::Copy));
       QCOMPARE(menu->actions().at(1)->text(), all);
@@ -1316,6 +1321,9 @@ class FormTest : public QObject {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
+  // The tape is kept in a folder of the run's own.
+  QTemporaryDir tapeFolder;
+  TForm1::SetTapeFolder(tapeFolder.path());
   TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
   FormTest test;
   return QTest::qExec(&test, argc, argv);

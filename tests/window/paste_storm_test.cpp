@@ -4,6 +4,7 @@
 // a command wrote, every result label shows a text some command writes, and
 // the window still answers correctly. ORBILO_STORM_STEPS sets the number of
 // steps (2500 unless set).
+#include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -156,6 +157,9 @@ class PasteStormTest : public QObject {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
+  // The tape is kept in a folder of the run's own.
+  QTemporaryDir tapeFolder;
+  TForm1::SetTapeFolder(tapeFolder.path());
   TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
   PasteStormTest test;
   return QTest::qExec(&test, argc, argv);
