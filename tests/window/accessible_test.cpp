@@ -3,6 +3,7 @@
 // and the text interface of the result labels.
 #include <QTemporaryDir>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "Graden.h"
+#include "history.h"
 
 namespace {
 
@@ -221,6 +223,36 @@ class AccessibleTest : public QObject {
       QVERIFY(text->characterRect(text->characterCount()).isNull());
       QCOMPARE(text->offsetAtPoint(area.topRight() + QPoint(5, 0)), -1);
     }
+  }
+
+  // The window says the history's key; the history is a window with a
+  // table named "Geschiedenis", its columns named, its cells the entries'
+  // texts, and buttons that name their keys.
+  void history() {
+    QVERIFY(Accessible(form_.get())->text(QAccessible::Description).contains(QStringLiteral("Ctrl+H")));
+    Get<QLineEdit>("TUur")->setText(QStringLiteral("2"));
+    QTest::mouseClick(Get<QAbstractButton>("Convert1"), Qt::LeftButton);
+    form_->ShowHistory();
+    auto* list = form_->HistoryWindow()->findChild<QAbstractItemView*>();
+    QAccessibleInterface* table = Accessible(list);
+    QVERIFY2(table->role() == QAccessible::Tree || table->role() == QAccessible::Table,
+             qPrintable(QString::number(table->role())));
+    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Geschiedenis"));
+    QAccessibleTableInterface* cells = table->tableInterface();
+    QVERIFY(cells != nullptr);
+    QCOMPARE(cells->rowCount(), 1);
+    QCOMPARE(cells->columnCount(), 5);
+    QAccessibleInterface* command = cells->cellAt(0, 1);
+    QVERIFY(command != nullptr);
+    QCOMPARE(command->text(QAccessible::Name), QStringLiteral("Tijd naar BoogGraden"));
+    QCOMPARE(command->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+             QStringLiteral("Opdracht"));
+    QStringList keys;
+    for (auto* button : form_->HistoryWindow()->findChildren<QAbstractButton*>()) {
+      QCOMPARE(Accessible(button)->role(), QAccessible::Button);
+      keys << Accessible(button)->text(QAccessible::Description);
+    }
+    QVERIFY2(keys.contains(QStringLiteral("Sneltoets Ctrl+C")), qPrintable(keys.join(QLatin1Char('|'))));
   }
 };
 
