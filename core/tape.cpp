@@ -123,6 +123,21 @@ std::vector<std::string_view> Columns(const Entry& entry) {
   return texts;
 }
 
+std::array<std::string, std::size(kShownColumns)> Shown(const Entry& entry) {
+  const auto joined = [](auto first, auto last, std::string_view between) {
+    std::string text;
+    for (auto it = first; it != last; ++it) {
+      if (it != first) text += between;
+      text += *it;
+    }
+    return text;
+  };
+  return {entry.time, entry.command, joined(entry.inputs.begin(), entry.inputs.begin() + 4, "  "),
+          joined(entry.inputs.begin() + 4, entry.inputs.end(), "  "),
+          entry.error.empty() ? joined(entry.results.begin(), entry.results.end(), "   ")
+                              : "Fout: " + entry.error};
+}
+
 std::string Tsv(std::span<const Entry> entries) { return TsvOf(entries); }
 std::string Tsv(const std::deque<Entry>& entries) { return TsvOf(entries); }
 std::string Csv(std::span<const Entry> entries) { return CsvOf(entries); }

@@ -34,15 +34,6 @@ QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The texts of a row of inputs or results, as the window shows them side by
-// side.
-template <class Texts>
-QString Joined(const Texts& texts, std::size_t from, std::size_t count, const char* between) {
-  QStringList parts;
-  for (std::size_t i = from; i < from + count; ++i) parts << Q(texts[i]);
-  return parts.join(QLatin1String(between));
-}
-
 void SetClipboard(const std::string& text) { QApplication::clipboard()->setText(Q(text)); }
 
 }  // namespace
@@ -53,10 +44,10 @@ History::History(Actions actions, QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose, false);
   resize(640, 320);
 
-  model_ = new QStandardItemModel(0, 5, this);
-  model_->setHorizontalHeaderLabels({QStringLiteral("Tijd"), QStringLiteral("Opdracht"),
-                                     QStringLiteral("Invoer A"), QStringLiteral("Invoer B"),
-                                     QStringLiteral("Uitkomst")});
+  model_ = new QStandardItemModel(0, static_cast<int>(std::size(tape::kShownColumns)), this);
+  QStringList headers;
+  for (std::string_view column : tape::kShownColumns) headers << Q(column);
+  model_->setHorizontalHeaderLabels(headers);
   list_ = new QTreeView(this);
   list_->setModel(model_);
   list_->setRootIsDecorated(false);
@@ -133,11 +124,7 @@ void History::Show(const std::deque<tape::Entry>& entries) {
   model_->setRowCount(0);
   for (const tape::Entry& entry : entries_) {
     QList<QStandardItem*> row;
-    row << new QStandardItem(Q(entry.time)) << new QStandardItem(Q(entry.command))
-        << new QStandardItem(Joined(entry.inputs, 0, 4, "  "))
-        << new QStandardItem(Joined(entry.inputs, 4, 4, "  "))
-        << new QStandardItem(entry.error.empty() ? Joined(entry.results, 0, 3, "   ")
-                                                 : QStringLiteral("Fout: ") + Q(entry.error));
+    for (const std::string& text : tape::Shown(entry)) row << new QStandardItem(Q(text));
     model_->appendRow(row);
   }
   for (int column = 0; column < 4; ++column) list_->resizeColumnToContents(column);

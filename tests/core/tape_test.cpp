@@ -201,5 +201,13 @@ TEST(Tape, ClipboardLinesAndCsv) {
   EXPECT_NE(csv.find(";\"a;b\";\"\"\"q\"\"\";x\ty;\"l1\nl2\r\n\";"), std::string::npos);
 }
 
+TEST(Tape, TheHistoryShowsInputsAndResultsSideBySideOrTheError) {
+  const std::deque<Entry> entries = Awkward();
+  EXPECT_EQ(Shown(entries[0]),
+            (std::array<std::string, 5>{"2026-12-18 14:05:09", "Tijd naar BoogGraden", "0  2  30  15",
+                                        "0  0  0  0", "37° 33' 45\"   37,56°   "}));
+  EXPECT_EQ(Shown(entries[1])[4], "Fout: 'a;b' is not a valid integer value.");
+}
+
 }  // namespace
 }  // namespace orbilo::tape

@@ -63,6 +63,13 @@ inline constexpr std::string_view kColumns[] = {
 // An entry's texts in the order of kColumns.
 std::vector<std::string_view> Columns(const Entry& entry);
 
+// The history's columns, as the window and the page show an entry: its
+// time, its command, the texts of input A and of input B side by side, and
+// its results side by side or "Fout: " and the error's message.
+inline constexpr std::string_view kShownColumns[] = {"Tijd", "Opdracht", "Invoer A", "Invoer B",
+                                                     "Uitkomst"};
+std::array<std::string, std::size(kShownColumns)> Shown(const Entry& entry);
+
 // The entries as tab-separated lines, one an entry, each ended by a newline;
 // a tab or line break inside a text becomes a space.
 std::string Tsv(std::span<const Entry> entries);
