@@ -84,12 +84,15 @@ def parse_args():
 
 
 class Xvfb:
-    """An X server on a display it picks itself."""
+    """An X server on a display it picks itself, that never resets: by default
+    one resets when its last client leaves and drops a client that connects
+    in that moment, as the next program of a round does."""
 
     def __init__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as display:
