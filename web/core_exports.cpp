@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <span>
+#include <vector>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -21,6 +24,7 @@
 #include "orbilo/core.h"
 #include "orbilo/form.h"
 #include "orbilo/session.h"
+#include "orbilo/tape.h"
 
 // The page's view (web/view_library.js).
 extern "C" {
@@ -30,6 +34,7 @@ std::uint8_t* orbilo_view_field_text(int field);
 void orbilo_view_show_text(int field, const char* text, int length);
 void orbilo_view_show_instruction(int instruction, const char* colour, int length, int ranLast);
 void orbilo_view_show_error(const char* message, int length);
+void orbilo_view_tape_added();
 }
 
 namespace {
@@ -56,6 +61,7 @@ class PageView : public orbilo::session::View {
   void ShowError(std::string_view message) override {
     orbilo_view_show_error(message.data(), Length(message));
   }
+  void TapeAdded(const orbilo::tape::Entry&) override { orbilo_view_tape_added(); }
 };
 
 PageView view;
@@ -136,6 +142,80 @@ EMSCRIPTEN_KEEPALIVE int orbilo_number_text(int op, const char* data, int length
     default:
       return 2;
   }
+}
+
+// The tape (orbilo/tape.h). Entries are numbered oldest first.
+EMSCRIPTEN_KEEPALIVE int orbilo_tape_size() { return static_cast<int>(session.Tape().Entries().size()); }
+
+// Text `column` of the history's row for entry `entry` (orbilo::tape::kShownColumns),
+// or with `entry` -1 the column's name; its length, the text in orbilo_out().
+EMSCRIPTEN_KEEPALIVE int orbilo_tape_shown(int entry, int column) {
+  const auto& entries = session.Tape().Entries();
+  if (column < 0 || static_cast<std::size_t>(column) >= std::size(orbilo::tape::kShownColumns)) return -1;
+  if (entry < 0) {
+    out = orbilo::tape::kShownColumns[column];
+  } else if (static_cast<std::size_t>(entry) < entries.size()) {
+    out = orbilo::tape::Shown(entries[static_cast<std::size_t>(entry)])[static_cast<std::size_t>(column)];
+  } else {
+    return -1;
+  }
+  return Length(out);
+}
+
+// The tape's texts in orbilo_out(), their length returned: `form` 0 the
+// stored form, 1 tab-separated lines of the entries whose numbers are
+// listed (`count` of them at `numbers`), 2 CSV of all.
+EMSCRIPTEN_KEEPALIVE int orbilo_tape_text(int form, const int* numbers, int count) {
+  const auto& entries = session.Tape().Entries();
+  switch (form) {
+    case 0:
+      out = orbilo::tape::Stored(entries);
+      break;
+    case 1: {
+      std::vector<orbilo::tape::Entry> chosen;
+      for (int i = 0; i < count; ++i) {
+        if (numbers[i] >= 0 && static_cast<std::size_t>(numbers[i]) < entries.size())
+          chosen.push_back(entries[static_cast<std::size_t>(numbers[i])]);
+      }
+      out = orbilo::tape::Tsv(std::span<const orbilo::tape::Entry>(chosen));
+      break;
+    }
+    case 2:
+      out = orbilo::tape::Csv(entries);
+      break;
+    default:
+      return -1;
+  }
+  return Length(out);
+}
+
+// The tape as kept (its stored form, empty for none) with the last `unsaved`
+// entries of this page's tape after it: the page's tape from now on, its
+// stored form in orbilo_out() to keep. Returns the length of that, or -1
+// when the kept text is not a tape (the page's tape stays as it is).
+EMSCRIPTEN_KEEPALIVE int orbilo_tape_keep(const char* data, int length, int unsaved) {
+  std::vector<orbilo::tape::Entry> entries;
+  if (length > 0) {
+    auto kept = orbilo::tape::Parse(Bytes(data, length));
+    if (!kept) return -1;
+    entries = std::move(*kept);
+  }
+  const auto& own = session.Tape().Entries();
+  const std::size_t take = std::min(own.size(), static_cast<std::size_t>(std::max(unsaved, 0)));
+  entries.insert(entries.end(), own.end() - static_cast<std::ptrdiff_t>(take), own.end());
+  session.Tape().Replace(std::move(entries));
+  out = orbilo::tape::Stored(session.Tape().Entries());
+  return Length(out);
+}
+
+EMSCRIPTEN_KEEPALIVE void orbilo_tape_clear() { session.Tape().Clear(); }
+
+// Entry `entry`'s inputs back into the fields of input A (`inputB` 0) or B.
+EMSCRIPTEN_KEEPALIVE void orbilo_tape_put_back(int entry, int inputB) {
+  const auto& entries = session.Tape().Entries();
+  if (entry < 0 || static_cast<std::size_t>(entry) >= entries.size()) return;
+  session.PutBack(entries[static_cast<std::size_t>(entry)],
+                  inputB != 0 ? orbilo::form::FieldKind::kInputB : orbilo::form::FieldKind::kInputA);
 }
 
 // The text of the last answer.

@@ -11,7 +11,9 @@
 // module only binds them. Nothing the user types is stored anywhere.
 
 const encoder = new TextEncoder();
-const decoder = new TextDecoder("utf-8");
+// A text that begins with U+FEFF keeps it (the CSV begins with its byte order
+// mark).
+const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
 
 // A session of the core's module, whose calls go to `view`: { fieldText(n),
 // showText(n, text), showInstruction(n, colour, ranLast), showError(message) }
@@ -110,6 +112,48 @@ export class Session {
     this.m._orbilo_restart();
   }
 
+  // The tape, entries numbered oldest first.
+  tapeSize() {
+    return this.m._orbilo_tape_size();
+  }
+
+  // Text `column` of entry `entry` as the history shows it; entry -1: the
+  // column's name. null past the end.
+  tapeShown(entry, column) {
+    return this.m._orbilo_tape_shown(entry, column) < 0 ? null : this.#out();
+  }
+
+  // "stored" (the form kept between visits), "lines" (tab-separated lines of
+  // the entries numbered in `numbers`) or "csv".
+  tapeText(form, numbers = []) {
+    const bytes = new Uint8Array(Int32Array.from(numbers).buffer);
+    const pointer = this.m._malloc(bytes.length + 4);
+    try {
+      this.m.HEAPU8.set(bytes, pointer);
+      const code = { stored: 0, lines: 1, csv: 2 }[form];
+      return this.m._orbilo_tape_text(code, pointer, numbers.length) < 0 ? null : this.#out();
+    } finally {
+      this.m._free(pointer);
+    }
+  }
+
+  // The kept tape (its stored form, "" for none) with this page's last
+  // `unsaved` entries after it becomes the page's tape: its stored form to
+  // keep, or null when `kept` is no tape (the tape stays as it was).
+  tapeKeep(kept, unsaved) {
+    const length = this.#withText(kept, (p, n) => this.m._orbilo_tape_keep(p, n, unsaved));
+    return length < 0 ? null : this.#out();
+  }
+
+  tapeClear() {
+    this.m._orbilo_tape_clear();
+  }
+
+  // Entry `entry`'s inputs back into the fields of input A, or of B.
+  tapePutBack(entry, inputB) {
+    this.m._orbilo_tape_put_back(entry, inputB ? 1 : 0);
+  }
+
   // The core's number texts, text to text with the session's separator
   // (operation numbers in core_exports.cpp): { text } or { error }.
   numberText(operation, text) {
@@ -141,8 +185,9 @@ export function decimalSeparator(language = navigator.language) {
 // ---------------------------------------------------------------------------
 
 // The page's side of the session's contract, over the document's fields,
-// instruction labels and error box; `showBox` opens a box.
-function pageView(showBox) {
+// instruction labels and error box; `showBox` opens a box, `events.tapeAdded`
+// hears of each new entry of the tape.
+function pageView(showBox, events) {
   const fields = [];
   for (const element of document.querySelectorAll("[data-field]")) fields[Number(element.dataset.field)] = element;
   const instructions = [];
@@ -170,6 +215,7 @@ function pageView(showBox) {
       else button?.removeAttribute("aria-describedby");
     },
     showError: (message) => showBox("ErrorBox", message),
+    tapeAdded: () => events.tapeAdded(),
   };
 }
 
@@ -190,12 +236,17 @@ function start() {
   for (const box of document.querySelectorAll("dialog")) {
     box.querySelector(".box-ok").addEventListener("click", () => box.close());
   }
-  return compileCore(pageView(showBox)).then((core) => bind(core, showBox, boxOpen), startFailed);
+  const events = { tapeAdded() {} };
+  return compileCore(pageView(showBox, events)).then((core) => bind(core, showBox, boxOpen, events), startFailed);
 }
 
 // `core()` gives the session.
-function bind(core, showBox, boxOpen) {
+function bind(core, showBox, boxOpen, events) {
   const edits = [...document.querySelectorAll("input[data-field]")];
+  const tape = bindTape(core, showBox);
+  events.tapeAdded = tape.added;
+  // The session, with the kept tape read into it the first time.
+  const session = tape.session;
 
   // Exit closes the app's own window (installed as an app, or a window that
   // a script opened). A browser tab stays open; there Orbilo starts afresh,
@@ -205,7 +256,7 @@ function bind(core, showBox, boxOpen) {
       window.close();
       if (window.closed) return;
     }
-    core().restart();
+    session().restart();
     edits[0].focus();
   }
 
@@ -217,9 +268,9 @@ function bind(core, showBox, boxOpen) {
   for (const button of buttons) {
     const run = button.dataset.command !== undefined
       ? () => {
-        const session = core();
-        session.setSeparator(decimalSeparator());
-        session.run(Number(button.dataset.command));
+        const current = session();
+        current.setSeparator(decimalSeparator());
+        current.run(Number(button.dataset.command));
       }
       : handlers[button.dataset.click];
     button.addEventListener("click", () => {
@@ -246,7 +297,7 @@ function bind(core, showBox, boxOpen) {
       const added = edit.value.length - (was.value.length - (was.end - was.start));
       const typed = edit.value.slice(was.start, was.start + Math.max(0, added));
       if (edit.value !== was.value.slice(0, was.start) + typed + was.value.slice(was.end)) return;
-      const instead = core().accept(field, typed, pasted);
+      const instead = session().accept(field, typed, pasted);
       if (instead === null) return;
       edit.value = was.value.slice(0, was.start) + instead + was.value.slice(was.end);
       edit.setSelectionRange(was.start + instead.length, was.start + instead.length);
@@ -267,7 +318,7 @@ function bind(core, showBox, boxOpen) {
       if (!event.inputType.startsWith("insert") || composing !== null || event.inputType === "insertCompositionText") return;
       const pasted = pastedBy(event.inputType);
       const added = event.data ?? event.dataTransfer?.getData("text/plain") ?? "";
-      const instead = core().accept(field, added, pasted);
+      const instead = session().accept(field, added, pasted);
       if (instead === null || !event.cancelable) return;
       event.preventDefault();
       before = null;
@@ -302,6 +353,214 @@ function bind(core, showBox, boxOpen) {
 
   document.documentElement.dataset.ready = "";
   performance.mark("orbilo-ready");
+}
+
+// The tape below the window: kept in the page's storage for its origin
+// (read the first time the session is needed, written after each command),
+// shown when unfolded, newest first, with its actions. Storage that cannot
+// be used keeps the tape in memory and says so once; a kept text that is no
+// tape is set aside under a dated name and said.
+const TAPE_KEY = "orbilo-geschiedenis";
+
+function bindTape(core, showBox) {
+  const details = document.getElementById("Tape");
+  const table = document.getElementById("TapeTable");
+  const empty = document.getElementById("TapeEmpty");
+  const action = Object.fromEntries([...details.querySelectorAll("[data-tape]")].map((b) => [b.dataset.tape, b]));
+  let loaded = false;
+  let unsaved = 0;     // entries of this page not yet kept
+  let queued = false;  // a keep() is on its way
+  let toldMemory = false;
+
+  const inMemory = () => {
+    if (toldMemory) return;
+    toldMemory = true;
+    showBox("TapeBox", "De geschiedenis kan in deze browser niet worden bewaard. Ze blijft bewaard zolang de pagina open is.");
+  };
+  const storage = () => {
+    try {
+      return window.localStorage;
+    } catch {
+      return null;
+    }
+  };
+
+  function keep() {
+    const store = storage();
+    let kept;
+    try {
+      kept = store.getItem(TAPE_KEY) ?? "";
+    } catch {
+      inMemory();
+      render();
+      return;
+    }
+    let stored = core().tapeKeep(kept, unsaved);
+    if (stored === null) {
+      const aside = `${TAPE_KEY}-onleesbaar-${new Date().toISOString()}`;
+      try {
+        store.setItem(aside, kept);
+        store.removeItem(TAPE_KEY);
+      } catch {
+        inMemory();
+        render();
+        return;
+      }
+      showBox("TapeBox", `De bewaarde geschiedenis kon niet worden gelezen. Ze is opzijgezet als ${aside}; de geschiedenis begint leeg.`);
+      stored = core().tapeKeep("", unsaved);
+    }
+    try {
+      store.setItem(TAPE_KEY, stored);
+      unsaved = 0;
+    } catch {
+      inMemory();
+    }
+    render();
+  }
+
+  function session() {
+    const current = core();
+    if (!loaded) {
+      loaded = true;
+      keep();
+    }
+    return current;
+  }
+
+  function added() {
+    ++unsaved;
+    render();
+    if (queued) return;
+    queued = true;
+    setTimeout(() => {
+      queued = false;
+      keep();
+    }, 0);
+  }
+
+  // The rows, newest first; each knows its entry's number.
+  function render() {
+    if (!details.open || !loaded) return;
+    const current = core();
+    const head = table.tHead.rows[0];
+    if (head.cells.length === 0) {
+      head.append(cell("th", "Kiezen", "sr"));
+      for (let column = 0; current.tapeShown(-1, column) !== null; ++column) {
+        head.append(cell("th", current.tapeShown(-1, column)));
+      }
+      head.append(cell("th", "Terug naar invoer", "sr"));
+    }
+    const chosen = new Set(chosenRows().map((row) => row.dataset.key));
+    const body = table.tBodies[0];
+    body.replaceChildren();
+    const size = current.tapeSize();
+    for (let entry = size - 1; entry >= 0; --entry) {
+      const row = document.createElement("tr");
+      row.dataset.entry = String(entry);
+      const texts = [];
+      for (let column = 0; current.tapeShown(entry, column) !== null; ++column) texts.push(current.tapeShown(entry, column));
+      row.dataset.key = texts.join("\t");
+      const choose = document.createElement("input");
+      choose.type = "checkbox";
+      choose.checked = chosen.has(row.dataset.key);
+      choose.setAttribute("aria-label", `Kiezen: ${texts.slice(0, 2).join(", ")}`);
+      choose.addEventListener("change", showEnabled);
+      // The whole cell's square is the target for a thumb.
+      const target = document.createElement("label");
+      target.className = "choose";
+      target.append(choose);
+      const first = cell("td");
+      first.append(target);
+      row.append(first, ...texts.map((text) => cell("td", text)));
+      const back = cell("td", undefined, "back");
+      for (const input of ["A", "B"]) {
+        const button = document.createElement("button");
+        button.type = "button";
+        button.textContent = input;
+        button.setAttribute("aria-label", `Terug naar invoer ${input}: ${texts.slice(0, 2).join(", ")}`);
+        button.addEventListener("click", () => core().tapePutBack(entry, input === "B"));
+        back.append(button);
+      }
+      row.append(back);
+      body.append(row);
+    }
+    empty.hidden = size > 0;
+    table.parentElement.hidden = size === 0;
+    showEnabled();
+  }
+
+  const chosenRows = () => [...table.tBodies[0].rows].filter((row) => row.cells[0].querySelector("input").checked);
+  function showEnabled() {
+    const any = table.tBodies[0].rows.length > 0;
+    action.copy.disabled = chosenRows().length === 0;
+    action.copyAll.disabled = !any;
+    action.csv.disabled = !any;
+    action.share.disabled = !any;
+    action.clear.disabled = !any;
+  }
+
+  function copy(numbers) {
+    const text = core().tapeText("lines", numbers);
+    const failed = () => showBox("TapeBox", "Kopiëren lukt hier niet: de browser geeft het klembord niet.");
+    if (!navigator.clipboard) failed();
+    else navigator.clipboard.writeText(text).catch(failed);
+  }
+  const csvFile = () => new File([core().tapeText("csv")], "orbilo-geschiedenis.csv", { type: "text/csv;charset=utf-8" });
+
+  action.copy.addEventListener("click", () => copy(chosenRows().map((row) => Number(row.dataset.entry))));
+  action.copyAll.addEventListener("click", () => copy([...table.tBodies[0].rows].map((row) => Number(row.dataset.entry))));
+  action.csv.addEventListener("click", () => {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(csvFile());
+    link.download = "orbilo-geschiedenis.csv";
+    link.click();
+    // The download has its own copy by the time the link goes.
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  });
+  // A phone's share sheet, where the browser offers one for files.
+  if (navigator.canShare?.({ files: [new File([""], "orbilo-geschiedenis.csv", { type: "text/csv" })] })) {
+    action.share.hidden = false;
+    action.share.addEventListener("click", () => {
+      navigator.share({ files: [csvFile()], title: "Orbilo-geschiedenis" }).catch(() => {
+        // Closed without sharing.
+      });
+    });
+  }
+  const clearBox = document.getElementById("ClearBox");
+  action.clear.addEventListener("click", () => showBox("ClearBox"));
+  clearBox.querySelector(".box-yes").addEventListener("click", () => {
+    clearBox.close();
+    core().tapeClear();
+    unsaved = 0;
+    try {
+      storage().setItem(TAPE_KEY, core().tapeText("stored"));
+    } catch {
+      inMemory();
+    }
+    render();
+  });
+  // Ctrl+C in the tape, with no text selected: the chosen entries.
+  details.addEventListener("keydown", (event) => {
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === "c" &&
+        document.getSelection()?.isCollapsed !== false && chosenRows().length > 0) {
+      event.preventDefault();
+      action.copy.click();
+    }
+  });
+  details.addEventListener("toggle", () => {
+    if (!details.open) return;
+    session();
+    render();
+  });
+  showEnabled();
+  return { session, added };
+}
+
+function cell(tag, text, className) {
+  const element = document.createElement(tag);
+  if (text !== undefined) element.textContent = text;
+  if (className) element.className = className;
+  return element;
 }
 
 // Inserts typed digits at the caret as typing would, within the field's

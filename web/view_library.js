@@ -12,13 +12,16 @@ mergeInto(LibraryManager.library, {
     return block;
   },
   orbilo_view_show_text: function (field, text, length) {
-    Module["view"].showText(field, new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
+    Module["view"].showText(field, new TextDecoder("utf-8", { ignoreBOM: true }).decode(HEAPU8.subarray(text, text + length)));
   },
   orbilo_view_show_instruction: function (instruction, colour, length, ranLast) {
-    Module["view"].showInstruction(instruction, new TextDecoder().decode(HEAPU8.subarray(colour, colour + length)),
+    Module["view"].showInstruction(instruction, new TextDecoder("utf-8", { ignoreBOM: true }).decode(HEAPU8.subarray(colour, colour + length)),
       ranLast !== 0);
   },
   orbilo_view_show_error: function (message, length) {
-    Module["view"].showError(new TextDecoder().decode(HEAPU8.subarray(message, message + length)));
+    Module["view"].showError(new TextDecoder("utf-8", { ignoreBOM: true }).decode(HEAPU8.subarray(message, message + length)));
+  },
+  orbilo_view_tape_added: function () {
+    Module["view"].tapeAdded();
   },
 });

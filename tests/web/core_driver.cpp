@@ -10,6 +10,8 @@
 //   run <command>              -> the view's calls, tab-separated:
 //   restart                       text <field> <text> | instruction <n>
 //                                 <colour name> <0|1 ran last> | error <message>
+//                                 | tape <the new entry's clipboard line
+//                                 without its time>
 //                                 (each call's parts joined by a space)
 //   accept <field> <0 typed | 1 pasted> <text>
 //                              -> "as is", or "instead <text>"
@@ -21,6 +23,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +31,7 @@
 #include "orbilo/core.h"
 #include "orbilo/form.h"
 #include "orbilo/session.h"
+#include "orbilo/tape.h"
 
 namespace {
 
@@ -121,6 +125,10 @@ class DriverView : public orbilo::session::View {
                     std::string(orbilo::form::kColourNames[colour]) + (ranLast ? " 1" : " 0"));
   }
   void ShowError(std::string_view message) override { calls.push_back("error " + Escape(message)); }
+  void TapeAdded(const orbilo::tape::Entry& entry) override {
+    const std::string line = orbilo::tape::Tsv(std::span<const orbilo::tape::Entry>(&entry, 1));
+    calls.push_back("tape " + Escape(line.substr(line.find('\t') + 1)));
+  }
 
   std::string Calls() {
     std::string out;

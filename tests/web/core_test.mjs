@@ -36,6 +36,12 @@ class RecordingView {
   }
   showInstruction(instruction, colour, ranLast) { this.calls.push(`instruction ${instruction} ${colour} ${ranLast ? 1 : 0}`); }
   showError(message) { this.calls.push(`error ${escape(message)}`); }
+  // The new entry's clipboard line, without its time (the two sessions'
+  // clocks differ).
+  tapeAdded() {
+    const line = session.tapeText("lines", [session.tapeSize() - 1]);
+    this.calls.push(`tape ${escape(line.slice(line.indexOf("\t") + 1))}`);
+  }
   take() {
     const calls = this.calls.join("\t");
     this.calls = [];
@@ -66,7 +72,7 @@ const escape = (s) => s.replace(/[\\\t\n\r\0]/g, (c) => ({ "\\": "\\\\", "\t": "
 const unescape = (s) => s.replace(/\\(.)/g, (_, c) => ({ t: "\t", n: "\n", r: "\r", 0: "\0" })[c] ?? c);
 // What a JavaScript string becomes on its way into the core: UTF-8, a lone
 // surrogate as U+FFFD.
-const asUtf8 = (s) => new TextDecoder().decode(new TextEncoder().encode(s));
+const asUtf8 = (s) => new TextDecoder("utf-8", { ignoreBOM: true }).decode(new TextEncoder().encode(s));
 
 // A small fixed-seed generator (mulberry32), so that every run sees the
 // same sample.
@@ -208,4 +214,34 @@ test("texts cross into the core and back unchanged, and a lone surrogate as U+FF
   view.fields[fieldNamed("TMin")] = "\uD800x";
   session.run(commandOf("Convert1"));
   assert.equal(view.take().split("\t").at(-1), "error '\uFFFDx' is not a valid floating point value.");
+});
+
+test("the tape: kept and read back with new entries after it, a text that is no tape refused, an entry put back", () => {
+  session.restart();
+  session.tapeClear();
+  view.fields[fieldNamed("TUur")] = "2";
+  view.fields[fieldNamed("TMin")] = "30";
+  session.run(commandOf("Convert1"));
+  view.take();
+  const stored = session.tapeText("stored");
+  session.tapeClear();
+  assert.equal(session.tapeKeep(stored, 0), stored);
+  assert.equal(session.tapeSize(), 1);
+  assert.equal(session.tapeShown(0, 1), "Tijd naar BoogGraden");
+  assert.equal(session.tapeShown(0, 5), null);
+  // Cut off: refused, and the tape stays.
+  assert.equal(session.tapeKeep(stored.slice(0, -3), 0), null);
+  assert.equal(session.tapeSize(), 1);
+  // Another tab kept the first entry; this page's new one goes after it.
+  session.tapeClear();
+  session.run(commandOf("Convert3"));
+  view.take();
+  session.tapeKeep(stored, 1);
+  assert.deepEqual([0, 1].map((entry) => session.tapeShown(entry, 1)), ["Tijd naar BoogGraden", "Tijd of Graden als Decimaal"]);
+  assert.ok(session.tapeText("csv").startsWith("\uFEFFTijd;Opdracht;"));
+  assert.equal(session.tapeText("lines", [1, 0]).split("\n").length, 3);
+  view.fields[fieldNamed("TUur")] = "9";
+  view.fields[fieldNamed("TMin")] = "9";
+  session.tapePutBack(0, false);
+  assert.deepEqual([view.fields[fieldNamed("TUur")], view.fields[fieldNamed("TMin")]], ["2", "30"]);
 });

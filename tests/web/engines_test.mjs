@@ -179,6 +179,68 @@ test(`${engine}: once opened, the page opens and computes without its server`, a
   await close(tab);
 });
 
+// Waits up to 10 s for the tape's number of rows to pass `check`; gives it.
+async function rowsShown(tab, check) {
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    const rows = await tab.evaluate(() => document.querySelectorAll("#TapeTable tbody tr").length);
+    if (check(rows)) return rows;
+    if (Date.now() > deadline) throw new Error(`waited 10 s for the tape's rows (${rows}): ${check}`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+}
+
+// Waits up to 10 s for the kept tape (the page's storage) to hold `count`
+// entries.
+async function keptEntries(tab, count) {
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    const kept = await tab.evaluate(() => localStorage.getItem("orbilo-geschiedenis"));
+    if (kept?.startsWith(`Orbilo-tape\t1\t${count}\n`)) return;
+    if (Date.now() > deadline) throw new Error(`waited 10 s for ${count} entries kept, found ${JSON.stringify(kept?.slice(0, 20))}`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+}
+
+test(`${engine}: the tape keeps each result across a reload, puts an entry back, and clears after a question`, async () => {
+  const tab = await open();
+  await tab.evaluate(() => localStorage.removeItem("orbilo-geschiedenis"));
+  await tab.reload();
+  await type(tab, { TDecTek: "", TUur: "2", TMin: "30", TSec: "15" });
+  await tab.click("#Convert1");
+  await type(tab, { TUur: "" });
+  await tab.paste("2x");
+  await tab.click("#Convert2");
+  await tab.click("#ErrorBox .box-ok");
+  await keptEntries(tab, 2);
+  await tab.reload();
+  assert.equal(await tab.evaluate(() => document.getElementById("Tape").open), false, "folded at the start");
+  await tab.click("#Tape > summary");
+  await rowsShown(tab, (rows) => rows === 2);
+  const rows = await tab.evaluate(() => [...document.querySelectorAll("#TapeTable tbody tr")]
+    .map((row) => [...row.cells].slice(2, 6).map((c) => c.textContent)));
+  assert.deepEqual(rows, [
+    ["BoogGraden naar Tijd", "  2x  30  15", "      ", "Fout: '2x' is not a valid integer value."],
+    ["Tijd naar BoogGraden", "  2  30  15", "      ", "37° 33' 45\"   37,56°   "],
+  ]);
+  // The older entry back into input A, and run again.
+  await type(tab, { TUur: "9", TMin: "9" });
+  await tab.click("#TapeTable tbody tr:nth-child(2) td.back button");
+  assert.deepEqual(await texts(tab, ["TUur", "TMin", "TSec"]), ["2", "30", "15"]);
+  await tab.click("#Convert1");
+  assert.deepEqual(await texts(tab, ["BoogTijd"]), ["37° 33' 45\""]);
+  await rowsShown(tab, (n) => n === 3);
+  // Cleared only after yes.
+  await tab.click("[data-tape=clear]");
+  await tab.click("#ClearBox .box-ok");
+  assert.equal(await rowsShown(tab, (n) => n === 3), 3);
+  await tab.click("[data-tape=clear]");
+  await tab.click("#ClearBox .box-yes");
+  await rowsShown(tab, (n) => n === 0);
+  await keptEntries(tab, 0);
+  await close(tab);
+});
+
 // The touch view at a phone's width. MiniBrowser's window cannot be made that
 // narrow: there the page runs in a frame of the phone's size.
 test(`${engine}: the touch view on phones, its targets at least 44 x 44, computing as the window`, async () => {
@@ -210,6 +272,21 @@ test(`${engine}: the touch view on phones, its targets at least 44 x 44, computi
     });
     assert.deepEqual(shown, { width: phone.width, sideways: false, small: [], tiny: [], touch: true }, `${phone.width}`);
     await runCommands(tab);
+    // The tape below the controls, opened: its targets and texts as large.
+    await tab.click("#Tape > summary");
+    await rowsShown(tab, (rows) => rows > 0);
+    const tape = await tab.evaluate(() => {
+      const form = document.getElementById("Form1").getBoundingClientRect();
+      const tapeBox = document.getElementById("Tape").getBoundingClientRect();
+      const small = [...document.querySelectorAll("#Tape summary, #Tape button:not([hidden]), #Tape .choose")]
+        .map((e) => [e, e.getBoundingClientRect()]).filter(([, r]) => r.width < 44 || r.height < 44)
+        .map(([e, r]) => `${e.textContent || e.className} ${r.width} x ${r.height}`);
+      const tiny = [...document.querySelectorAll("#Tape summary, #Tape button, #Tape td, #Tape th")]
+        .filter((e) => parseFloat(getComputedStyle(e).fontSize) < 16).map((e) => e.textContent);
+      const root = document.documentElement;
+      return { below: tapeBox.top >= form.bottom, sideways: root.scrollWidth > root.clientWidth, small, tiny };
+    });
+    assert.deepEqual(tape, { below: true, sideways: false, small: [], tiny: [] }, `${phone.width}: the tape`);
     await close(tab);
   }
 });

@@ -11,6 +11,7 @@
 import assert from "node:assert/strict";
 import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync, symlinkSync,
   utimesSync, writeFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -724,9 +725,74 @@ test("axe-core finds no violation in light and dark, on a phone and a desktop, w
       await page.keyboard.press("Control+V");
       await page.click("#Convert1");
       await audit("error box");
+      await page.keyboard.press("Escape");
+      await page.click("#Tape > summary");
+      await page.waitForSelector("#TapeTable tbody tr");
+      await audit("tape open");
+      await page.click("[data-tape=clear]");
+      await audit("clear question");
       await close(session);
     }
   }
+});
+
+test("the tape: copied as lines, saved as CSV that Python reads as shown, and a browser that keeps nothing said once", async () => {
+  const session = await open();
+  const { page, context } = session;
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await type(page, { TDecTek: "5", TUur: "17", TMin: "45", TSec: "30" });
+  await page.click("#Convert5");
+  const shown = await texts(page, ["BoogTijd", "GraadDec", "SterBeeld"]);
+  await page.click("#Tape > summary");
+  await page.waitForSelector("#TapeTable tbody tr");
+  await page.click("[data-tape=copyAll]");
+  const copied = (await page.evaluate(() => navigator.clipboard.readText())).split("\t");
+  assert.deepEqual(copied.slice(1, 6), ["Teken e/o Graden als Positie", "5", "17", "45", "30"]);
+  assert.deepEqual(copied.slice(10, 13), shown);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("[data-tape=csv]")]);
+  assert.equal(download.suggestedFilename(), "orbilo-geschiedenis.csv");
+  const read = spawnSync("python3", ["-c", "import csv,json,sys\n" +
+    "print(json.dumps(list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline=''), delimiter=';'))))",
+  await download.path()], { encoding: "utf8" });
+  assert.equal(read.status, 0, read.stderr);
+  const rows = JSON.parse(read.stdout);
+  assert.equal(rows.length, 2);
+  assert.deepEqual(rows[1].slice(1, 6), copied.slice(1, 6));
+  assert.deepEqual(rows[1].slice(10, 13), shown);
+
+  // Storage that refuses (full): the tape goes on in memory, said once.
+  await page.evaluate(() => {
+    window.refused = 0;
+    Storage.prototype.setItem = () => {
+      ++window.refused;
+      throw new DOMException("full", "QuotaExceededError");
+    };
+  });
+  await page.click("#Convert5");
+  await page.waitForSelector("#TapeBox[open]");
+  assert.match(await page.textContent("#TapeBox-text"), /kan in deze browser niet worden bewaard/);
+  await page.click("#TapeBox .box-ok");
+  await page.click("#Convert5");
+  await page.waitForFunction(() => window.refused === 2);  // awaited: the second keep tried
+  assert.equal(await page.evaluate(() => document.getElementById("TapeBox").open), false);
+  assert.equal(await page.evaluate(() => document.querySelectorAll("#TapeTable tbody tr").length), 3);
+  await close(session);
+});
+
+test("a kept tape that cannot be read is set aside and said; the tape starts empty and goes on", async () => {
+  const session = await open();
+  const { page } = session;
+  await page.evaluate(() => localStorage.setItem("orbilo-geschiedenis", "Orbilo-tape\t1\t2\nafgebroken"));
+  await type(page, { TUur: "1" });
+  await page.waitForSelector("#TapeBox[open]");
+  const said = await page.textContent("#TapeBox-text");
+  const aside = said.match(/opzijgezet als (\S+);/)?.[1];
+  assert.ok(aside, said);
+  assert.equal(await page.evaluate((key) => localStorage.getItem(key), aside), "Orbilo-tape\t1\t2\nafgebroken");
+  await page.click("#TapeBox .box-ok");
+  await page.click("#Convert1");
+  await page.waitForFunction(() => localStorage.getItem("orbilo-geschiedenis")?.startsWith("Orbilo-tape\t1\t1\n"));
+  await close(session);
 });
 
 test("once opened, the page opens and computes with the network off, from its service worker", async () => {
