@@ -69,6 +69,17 @@ void SleepMs(long ms) {
   std::exit(2);
 }
 
+// A window that maps may be gone before its property is read (a program that
+// ends at once, such as a first-paint probe): it is not the one waited for.
+// Any other X error ends the watch.
+int OnXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  char text[256] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "orbilo_mapwatch: X error %s (request %d)\n", text, error->request_code);
+  std::exit(2);
+}
+
 // The pid in a window's _NET_WM_PID, or -1 when it has none.
 long WindowPid(Display* display, Window window, Atom netWmPid) {
   Atom type = None;
@@ -173,6 +184,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   fcntl(XConnectionNumber(display), F_SETFD, FD_CLOEXEC);
+  XSetErrorHandler(OnXError);
   const Window root = XDefaultRootWindow(display);
   const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
   XSelectInput(display, root, SubstructureNotifyMask);
