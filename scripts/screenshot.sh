@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the window at 1x and 1.5x into docs/: orbilo.png (shown in the
-# README) and orbilo@1.5x.png, offscreen. With the argument `windows`, renders
+# README) and orbilo@1.5x.png, offscreen, and the history window after three
+# commands (docs/orbilo-history.png). With the argument `windows`, renders
 # orbilo.exe's window under Wine on its own X server into
 # docs/orbilo-windows.png instead (scripts/windows.sh screenshot). With the
 # argument `web`, renders the page in headless Chromium on a phone and on a
@@ -19,6 +20,6 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target orbilo_screenshot
 mkdir -p docs
 export QT_QPA_PLATFORM=offscreen LC_ALL=C
-build/release/app/orbilo_screenshot docs/orbilo.png
+build/release/app/orbilo_screenshot docs/orbilo.png docs/orbilo-history.png
 QT_SCALE_FACTOR=1.5 build/release/app/orbilo_screenshot docs/orbilo@1.5x.png
-echo "wrote docs/orbilo.png and docs/orbilo@1.5x.png"
+echo "wrote docs/orbilo.png, docs/orbilo@1.5x.png and docs/orbilo-history.png"

@@ -42,7 +42,7 @@ History::History(Actions actions, QWidget* parent)
     : QWidget(parent, Qt::Window), actions_(std::move(actions)) {
   setWindowTitle(QStringLiteral("Geschiedenis"));
   setAttribute(Qt::WA_DeleteOnClose, false);
-  resize(640, 320);
+  resize(780, 320);
 
   model_ = new QStandardItemModel(0, static_cast<int>(std::size(tape::kShownColumns)), this);
   QStringList headers;
@@ -138,8 +138,12 @@ void History::Show(const std::deque<tape::Entry>& entries) {
       list_->selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
   }
   list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  // At first the newest entry is the chosen one.
   if (!list_->currentIndex().isValid() && !entries_.empty())
-    list_->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
+    list_->selectionModel()->setCurrentIndex(model_->index(0, 0), chosen.empty()
+                                                                      ? QItemSelectionModel::ClearAndSelect |
+                                                                            QItemSelectionModel::Rows
+                                                                      : QItemSelectionModel::NoUpdate);
   ShowEnabled();
 }
 

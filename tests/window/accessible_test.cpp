@@ -240,7 +240,7 @@ class AccessibleTest : public QObject {
     QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Geschiedenis"));
     QAccessibleTableInterface* cells = table->tableInterface();
     QVERIFY(cells != nullptr);
-    QCOMPARE(cells->rowCount(), 1);
+    QCOMPARE(cells->rowCount(), static_cast<int>(form_->Tape().Entries().size()));
     QCOMPARE(cells->columnCount(), 5);
     QAccessibleInterface* command = cells->cellAt(0, 1);
     QVERIFY(command != nullptr);
