@@ -1,8 +1,10 @@
 // Renders the page right after start in headless Chromium (Debian's): on a
 // phone (390 x 844 CSS pixels at twice the density, the touch view) and on a
 // desktop's view (1280 x 800, the wide view). The README shows both and the
-// page's manifest offers them to the install sheet. Run by
-// scripts/screenshot.sh web, after scripts/web.sh has built build/web.
+// page's manifest offers them to the install sheet. Then, for the README,
+// the desktop's view after three commands with the tape unfolded
+// (docs/orbilo-page-tape.png). Run by scripts/screenshot.sh web, after
+// scripts/web.sh has built build/web.
 import { createRequire } from "node:module";
 import { serve, stop } from "../tests/web/static_server.mjs";
 
@@ -30,6 +32,28 @@ try {
     await context.close();
     console.log(`wrote ${outDir}/${name}`);
   }
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, locale: "nl-NL", colorScheme: "light" });
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.waitForSelector("html[data-ready]");
+  const typeInto = async (values) => {
+    for (const [id, text] of Object.entries(values)) {
+      await page.fill(`#${id}`, "");
+      await page.click(`#${id}`);
+      await page.keyboard.type(text);
+    }
+  };
+  await typeInto({ TUur: "2", TMin: "30", TSec: "15" });
+  await page.click("#Convert1");
+  await typeInto({ TDecTek: "5", TUur: "17", TMin: "45", TSec: "30" });
+  await page.click("#Convert5");
+  await typeInto({ ZTeken: "2", ZGraden: "29", ZMin: "59", ZSec: "59" });
+  await page.click("#Teluit1");
+  await page.click("#Tape > summary");
+  await page.waitForSelector("#TapeTable tbody tr:nth-child(3)");
+  await page.screenshot({ path: "docs/orbilo-page-tape.png", fullPage: true });
+  await context.close();
+  console.log("wrote docs/orbilo-page-tape.png");
 } finally {
   await browser.close();
   await stop(site);

@@ -444,11 +444,15 @@ function bindTape(core, showBox) {
     const current = core();
     const head = table.tHead.rows[0];
     if (head.cells.length === 0) {
-      head.append(cell("th", "Kiezen", "sr"));
+      // Named for screen readers; their cells say what they are.
+      for (const name of ["Kiezen", "Terug naar invoer"]) {
+        const th = cell("th");
+        th.append(cell("span", name, "sr"));
+        head.append(th);
+      }
       for (let column = 0; current.tapeShown(-1, column) !== null; ++column) {
         head.append(cell("th", current.tapeShown(-1, column)));
       }
-      head.append(cell("th", "Terug naar invoer", "sr"));
     }
     const chosen = new Set(chosenRows().map((row) => row.dataset.key));
     const body = table.tBodies[0];
@@ -471,7 +475,6 @@ function bindTape(core, showBox) {
       target.append(choose);
       const first = cell("td");
       first.append(target);
-      row.append(first, ...texts.map((text) => cell("td", text)));
       const back = cell("td", undefined, "back");
       for (const input of ["A", "B"]) {
         const button = document.createElement("button");
@@ -481,7 +484,7 @@ function bindTape(core, showBox) {
         button.addEventListener("click", () => core().tapePutBack(entry, input === "B"));
         back.append(button);
       }
-      row.append(back);
+      row.append(first, back, ...texts.map((text) => cell("td", text)));
       body.append(row);
     }
     empty.hidden = size > 0;

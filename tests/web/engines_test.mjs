@@ -218,7 +218,7 @@ test(`${engine}: the tape keeps each result across a reload, puts an entry back,
   await tab.click("#Tape > summary");
   await rowsShown(tab, (rows) => rows === 2);
   const rows = await tab.evaluate(() => [...document.querySelectorAll("#TapeTable tbody tr")]
-    .map((row) => [...row.cells].slice(2, 6).map((c) => c.textContent)));
+    .map((row) => [...row.cells].slice(3, 7).map((c) => c.textContent)));
   assert.deepEqual(rows, [
     ["BoogGraden naar Tijd", "  2x  30  15", "      ", "Fout: '2x' is not a valid integer value."],
     ["Tijd naar BoogGraden", "  2  30  15", "      ", "37° 33' 45\"   37,56°   "],
