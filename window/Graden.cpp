@@ -310,6 +310,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
+  // The job on its way ends first: the kept tape stays whole.
+  keeper_.quit();
+  keeper_.wait();
+  delete keeperContext_;
 }
 
 // The window's font for the scale of the screen it is on; the message boxes,
@@ -445,41 +449,73 @@ QString& TapeFolderStorage() {
 
 void TForm1::SetTapeFolder(const QString& folder) { TapeFolderStorage() = folder; }
 
+QString TForm1::TapeFolder() {
+  return TapeFolderStorage().isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                       : TapeFolderStorage();
+}
+
 void TForm1::TapeAdded(const orbilo::tape::Entry& entry) {
   unsaved_.push_back(entry);
-  if (unsaved_.size() > orbilo::tape::kCapacity) unsaved_.erase(unsaved_.begin());
+  if (unsaved_.size() > orbilo::tape::kCapacity) unsaved_.pop_front();
   if (history_ != nullptr) history_->Show(session_.Tape().Entries());
-  // Written once the command's results show, and once for several commands
-  // in a row.
-  if (tapeRead_ && !keepQueued_) {
-    keepQueued_ = true;
-    QTimer::singleShot(0, this, &TForm1::KeepTape);
-  }
+  if (tapeRead_) KeepTape();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // The kept tape is read once the window is on the screen.
-  if (!tapeRead_ && !keepQueued_) {
-    keepQueued_ = true;
-    QTimer::singleShot(0, this, &TForm1::KeepTape);
+  if (!tapeAsked_) {
+    tapeAsked_ = true;
+    KeepTape();
   }
 }
 
+// The kept tape is read and written on a thread of its own, one job after
+// the other, so that a command's results never wait for the disk: each job
+// takes the entries not yet kept, and its answer comes back to the window.
 void TForm1::KeepTape() {
-  keepQueued_ = false;
-  const QString folder = TapeFolderStorage().isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                             : TapeFolderStorage();
-  orbilo::window::TapeFile::Result kept = orbilo::window::TapeFile(folder).Merge(unsaved_);
-  if (!kept.inMemory) {
-    unsaved_.clear();
-    session_.Tape().Replace(std::move(kept.entries));
-  } else if (!tapeRead_) {
-    session_.Tape().Replace(std::move(kept.entries));
+  if (keeping_) return;  // the answer starts the next job
+  keeping_ = true;
+  std::vector<orbilo::tape::Entry> sent(unsaved_.begin(), unsaved_.end());
+  OnKeeper(
+      [this, folder = TapeFolder(), generation = tapeGeneration_, sent = std::move(sent)] {
+        orbilo::window::TapeFile::Result kept = orbilo::window::TapeFile(folder).Merge(sent);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, count = sent.size(), kept = std::move(kept)]() mutable {
+              TapeKept(generation, count, std::move(kept));
+            },
+            Qt::QueuedConnection);
+      });
+}
+
+// Runs `job` on the keeper's thread after the jobs before it.
+void TForm1::OnKeeper(std::function<void()> job) {
+  if (!keeper_.isRunning()) {
+    keeperContext_ = new QObject;
+    keeperContext_->moveToThread(&keeper_);
+    keeper_.start();
   }
+  QMetaObject::invokeMethod(keeperContext_, std::move(job), Qt::QueuedConnection);
+}
+
+void TForm1::TapeKept(quint64 generation, std::size_t sent, orbilo::window::TapeFile::Result kept) {
+  keeping_ = false;
   tapeRead_ = true;
-  if (history_ != nullptr) history_->Show(session_.Tape().Entries());
+  if (generation != tapeGeneration_) {  // cleared meanwhile
+    if (!unsaved_.empty()) KeepTape();
+    return;
+  }
+  if (!kept.inMemory) {
+    // The kept tape, with what came in while it was written after it.
+    unsaved_.erase(unsaved_.begin(), unsaved_.begin() + static_cast<std::ptrdiff_t>(
+                                                              std::min(sent, unsaved_.size())));
+    kept.entries.insert(kept.entries.end(), unsaved_.begin(), unsaved_.end());
+    session_.Tape().Replace(std::move(kept.entries));
+    if (history_ != nullptr) history_->Show(session_.Tape().Entries());
+    if (!unsaved_.empty()) KeepTape();
+  }
+  // Kept in memory only: the next command tries again.
   // A file set aside is said each time; a tape kept in memory only once a
   // run.
   if (kept.problem.isEmpty() || (kept.inMemory && toldInMemory_)) return;
@@ -495,12 +531,12 @@ void TForm1::ShowHistory() {
                                      : orbilo::form::FieldKind::kInputA);
     };
     actions.clear = [this] {
+      // A job on its way is forgotten; the clear comes after it on the
+      // keeper's thread.
+      ++tapeGeneration_;
       unsaved_.clear();
       session_.Tape().Clear();
-      const QString folder = TapeFolderStorage().isEmpty()
-                                 ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                 : TapeFolderStorage();
-      if (tapeRead_) orbilo::window::TapeFile(folder).Clear();
+      OnKeeper([folder = TapeFolder()] { orbilo::window::TapeFile(folder).Clear(); });
       history_->Show(session_.Tape().Entries());
     };
     history_ = new orbilo::window::History(std::move(actions), this);

@@ -16,10 +16,13 @@
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <QThread>
 #include <QWidget>
 
 #include <array>
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <vector>
 #include <iterator>
 #include <optional>
@@ -28,6 +31,7 @@
 
 #include "control_table.h"
 #include "controls.h"
+#include "tape_file.h"
 
 class QAction;
 class QLabel;
@@ -142,6 +146,8 @@ class TForm1 : public QWidget, private orbilo::session::View {
   void ShowHistory();
   orbilo::window::History* HistoryWindow() const { return history_; }
   QAction* HistoryAction() const { return historyAction_; }
+  // A job of the tape's keeper is on its way (tests wait for its end).
+  bool KeepingTape() const { return keeping_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -162,6 +168,9 @@ class TForm1 : public QWidget, private orbilo::session::View {
   // Writes what this window added to the tape into the kept tape, and takes
   // the other windows' entries from it; the first time, reads it.
   void KeepTape();
+  void TapeKept(quint64 generation, std::size_t sent, orbilo::window::TapeFile::Result kept);
+  static QString TapeFolder();
+  void OnKeeper(std::function<void()> job);
 
   void ShowFontForScale();
   void BindControls();
@@ -187,9 +196,14 @@ class TForm1 : public QWidget, private orbilo::session::View {
   QAction* historyAction_{};
   orbilo::window::History* history_{};
   // Entries of this window not yet in the kept tape.
-  std::vector<orbilo::tape::Entry> unsaved_;
-  bool tapeRead_ = false;
-  bool keepQueued_ = false;
+  std::deque<orbilo::tape::Entry> unsaved_;
+  bool tapeAsked_ = false;  // the kept tape was asked for
+  bool tapeRead_ = false;   // and its first answer came
+  bool keeping_ = false;    // a job of the keeper's is on its way
+  // Counts the clears: a job's answer from before one is not taken.
+  quint64 tapeGeneration_ = 0;
+  QThread keeper_;
+  QObject* keeperContext_{};
   // The user was told that the tape is kept in memory only.
   bool toldInMemory_ = false;
 };

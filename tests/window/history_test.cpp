@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 
 #include "Graden.h"
@@ -30,6 +32,10 @@
 #include "tape_file.h"
 
 namespace {
+
+// The longest wait for what a test awaits (a box, the keeper's answer, the
+// kept file); under Wine on a loaded machine a step takes long.
+constexpr int kWait = 30000;
 
 // Answers every box that opens while it lives with `answer`, noting its text.
 struct BoxWatch {
@@ -172,7 +178,7 @@ class HistoryTest : public QObject {
     QCOMPARE(boxes.texts.last(), QStringLiteral("De hele geschiedenis wissen?"));
     QVERIFY(form_->Tape().Entries().empty());
     QCOMPARE(List(*form_)->model()->rowCount(), 0);
-    QTRY_VERIFY(KeptHas(0));  // awaited: the kept tape emptied
+    QTRY_VERIFY_WITH_TIMEOUT(KeptHas(0), kWait);  // awaited: the kept tape emptied
   }
 
   void csvReadsBackInPythonAsShown() {
@@ -231,14 +237,16 @@ class HistoryTest : public QObject {
       Type(*second, "TUur", "2");
       Click(*second, "Convert1");
     }
-    QTRY_VERIFY(KeptHas(6));  // awaited: both windows' entries in the kept tape
+    QTRY_VERIFY_WITH_TIMEOUT(KeptHas(6), kWait);  // awaited: both windows' entries in the kept tape
     first.reset();
     second.reset();
     // A new run reads them once it shows.
     form_ = Open();
-    QTRY_COMPARE(form_->Tape().Entries().size(), std::size_t{6});
-    QCOMPARE(form_->Tape().Entries().front().inputs[1], "1");
-    QCOMPARE(form_->Tape().Entries().back().inputs[1], "2");
+    QTRY_COMPARE_WITH_TIMEOUT(form_->Tape().Entries().size(), std::size_t{6}, kWait);
+    // Each window's three, in whichever order the two wrote them.
+    std::map<std::string, int> hours;
+    for (const orbilo::tape::Entry& entry : form_->Tape().Entries()) ++hours[entry.inputs[1]];
+    QCOMPARE(hours, (std::map<std::string, int>{{"1", 3}, {"2", 3}}));
   }
 
   void anUnreadableTapeIsSetAsideAndTheTapeGoesOn() {
@@ -257,7 +265,7 @@ class HistoryTest : public QObject {
     }
     BoxWatch boxes;
     form_ = Open();
-    QTRY_COMPARE(boxes.texts.size(), 1);  // awaited: the message
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, kWait);  // awaited: the message
     QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("De bewaarde geschiedenis kon niet worden gelezen.")),
              qPrintable(boxes.texts.first()));
     const QStringList aside =
@@ -268,7 +276,7 @@ class HistoryTest : public QObject {
     QVERIFY(form_->Tape().Entries().empty());
     Type(*form_, "TUur", "3");
     Click(*form_, "Convert1");
-    QTRY_VERIFY(KeptHas(1));  // awaited: the new tape written
+    QTRY_VERIFY_WITH_TIMEOUT(KeptHas(1), kWait);  // awaited: the new tape written
     QCOMPARE(boxes.texts.size(), 1);
   }
 
@@ -280,13 +288,13 @@ class HistoryTest : public QObject {
     TForm1::SetTapeFolder(blocker.fileName() + QStringLiteral("/orbilo"));
     BoxWatch boxes;
     form_ = Open();
-    QTRY_COMPARE(boxes.texts.size(), 1);  // awaited: the message
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, kWait);  // awaited: the message
     QVERIFY2(boxes.texts.first().contains(QStringLiteral("Ze blijft bewaard zolang Orbilo open is.")),
              qPrintable(boxes.texts.first()));
     for (const char* hours : {"1", "2"}) {
       Type(*form_, "TUur", hours);
       Click(*form_, "Convert1");
-      QCoreApplication::processEvents();
+      QTRY_VERIFY_WITH_TIMEOUT(!form_->KeepingTape(), kWait);  // awaited: the keeper's answer
     }
     QCOMPARE(form_->Tape().Entries().size(), 2u);
     QCOMPARE(Text(*form_, "BoogTijd"), QStringLiteral("30\u00B0 0' 0\""));
