@@ -1,10 +1,12 @@
 #include "tape_file.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
 
 #include <string>
 #include <string_view>
@@ -16,7 +18,21 @@ namespace {
 
 // Long enough for any write of a tape; a lock left by a program that was
 // killed is taken over at once (QLockFile sees its process gone).
-constexpr int kLockWaitMs = 5000;
+constexpr int kLockWaitMs = 10000;
+
+// Takes the lock, asking again every few milliseconds: QLockFile's own wait
+// sleeps longer and longer and may keep missing a lock that another program
+// takes again and again.
+bool Take(QLockFile& lock) {
+  const QDeadlineTimer deadline(kLockWaitMs);
+  for (int attempt = 0;; ++attempt) {
+    if (lock.tryLock(0)) return true;
+    if (lock.error() == QLockFile::PermissionError || lock.error() == QLockFile::UnknownError ||
+        deadline.hasExpired())
+      return false;
+    QThread::msleep(static_cast<unsigned long>(2 + attempt % 7));
+  }
+}
 
 }  // namespace
 
@@ -33,7 +49,7 @@ TapeFile::Result TapeFile::Merge(const std::vector<tape::Entry>& unsaved) {
             true};
   }
   QLockFile lock(Path() + QStringLiteral(".lock"));
-  if (!lock.tryLock(kLockWaitMs)) {
+  if (!Take(lock)) {
     return {unsaved,
             QStringLiteral("De geschiedenis kan niet worden bewaard in de map %1. Ze blijft "
                            "bewaard zolang Orbilo open is.")
@@ -71,7 +87,7 @@ TapeFile::Result TapeFile::Merge(const std::vector<tape::Entry>& unsaved) {
 TapeFile::Result TapeFile::Clear() {
   if (folder_.isEmpty() || !QDir().mkpath(folder_)) return {{}, {}, true};
   QLockFile lock(Path() + QStringLiteral(".lock"));
-  if (!lock.tryLock(kLockWaitMs)) return {{}, {}, true};
+  if (!Take(lock)) return {{}, {}, true};
   return Write({}, {}, {});
 }
 

@@ -245,8 +245,15 @@ class AccessibleTest : public QObject {
     QAccessibleInterface* command = cells->cellAt(0, 1);
     QVERIFY(command != nullptr);
     QCOMPARE(command->text(QAccessible::Name), QStringLiteral("Tijd naar BoogGraden"));
-    QCOMPARE(command->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
-             QStringLiteral("Opdracht"));
+    // Qt makes the header's cell anew for each caller, who disposes of it.
+    QAccessibleTableCellInterface* commandCell = command->tableCellInterface();
+    QVERIFY(commandCell != nullptr);
+    QAccessibleInterface* header = commandCell->columnHeaderCells().value(0);
+    QVERIFY(header != nullptr);
+    const QAccessible::Id headerId = QAccessible::registerAccessibleInterface(header);
+    const QString headerName = header->text(QAccessible::Name);
+    QAccessible::deleteAccessibleInterface(headerId);
+    QCOMPARE(headerName, QStringLiteral("Opdracht"));
     QStringList keys;
     for (auto* button : form_->HistoryWindow()->findChildren<QAbstractButton*>()) {
       QCOMPARE(Accessible(button)->role(), QAccessible::Button);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tape_file.h"
 
@@ -39,13 +40,25 @@ int Write(const QString& folder, const std::string& tag, int count) {
   int n = 0;
   orbilo::session::Session session(view, [&] { return tag + " " + std::to_string(n); });
   orbilo::window::TapeFile file(folder);
+  // As the window does: an entry that could not be kept is kept again with
+  // the next.
+  std::vector<orbilo::tape::Entry> unsaved;
+  const auto keep = [&] {
+    const orbilo::window::TapeFile::Result kept = file.Merge(unsaved);
+    if (!kept.inMemory) unsaved.clear();
+    return kept;
+  };
   for (n = 1; n <= count; ++n) {
     view.fields[orbilo::form::FieldNamed("TUur")] = std::to_string(n % 24);
     view.fields[orbilo::form::FieldNamed("TMin")] = std::to_string(n % 60);
     session.Run(n % 2 == 0 ? orbilo::form::CommandOfButton("Convert1")
                            : orbilo::form::CommandOfButton("Convert3"));
-    const orbilo::window::TapeFile::Result kept = file.Merge({session.Tape().Entries().back()});
-    if (kept.inMemory || !kept.problem.isEmpty()) {
+    unsaved.push_back(session.Tape().Entries().back());
+    keep();
+  }
+  for (int attempt = 0; !unsaved.empty(); ++attempt) {
+    const orbilo::window::TapeFile::Result kept = keep();
+    if (!unsaved.empty() && attempt == 10) {
       std::fprintf(stderr, "tape_writer: %s\n", qPrintable(kept.problem));
       return 1;
     }
