@@ -87,13 +87,15 @@ int Check(const QString& folder, int argc, char** argv) {
     return 1;
   }
   std::printf("%zu entries\n", entries->size());
-  // Each tag's numbers, in the order of the tape.
+  // Each tag's numbers, in the order of the tape, one after the other from
+  // 1; the oldest tag's first ones may have been pushed out.
   std::map<std::string, int> last;
   for (const orbilo::tape::Entry& entry : *entries) {
     const std::size_t space = entry.time.rfind(' ');
     const std::string tag = entry.time.substr(0, space);
     const int n = std::atoi(entry.time.c_str() + space + 1);
-    if (n != last[tag] + 1) {
+    const bool pushedOut = &entry == &entries->front() && entries->size() == orbilo::tape::kCapacity;
+    if (n != last[tag] + 1 && !pushedOut) {
       std::printf("%s: %d after %d\n", tag.c_str(), n, last[tag]);
       return 1;
     }
