@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
