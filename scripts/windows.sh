@@ -31,7 +31,15 @@ build() {
   # also exports the window's control table for the tests.
   cmake --preset release >/dev/null
   cmake --build --preset release --target orbilo_make_icons orbilo_export_window
-  cmake --preset windows --no-warn-unused-cli >/dev/null
+  # A build folder configured with another Qt (its options changed) starts
+  # afresh: CMake keeps the old Qt's paths in its cache.
+  local fresh=()
+  if [ -f build/windows/CMakeCache.txt ] &&
+    grep -q "/orbilo/qt-windows/" build/windows/CMakeCache.txt &&
+    grep "/orbilo/qt-windows/" build/windows/CMakeCache.txt | grep -qv -F "$ORBILO_QT_WINDOWS/"; then
+    fresh=(--fresh)
+  fi
+  cmake --preset windows --no-warn-unused-cli "${fresh[@]}" >/dev/null
   cmake --build --preset windows
   rm -rf build/windows/package
   (cd build/windows && cpack -B package >/dev/null)

@@ -85,6 +85,15 @@ TapeFile::Result TapeFile::Merge(const std::vector<tape::Entry>& unsaved) {
                    .arg(QDir::toNativeSeparators(aside)));
 }
 
+std::optional<std::vector<tape::Entry>> TapeFile::Read() const {
+  QLockFile lock(Path() + QStringLiteral(".lock"));
+  if (!Take(lock)) return std::nullopt;
+  QFile file(Path());
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray text = file.readAll();
+  return tape::Parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
 TapeFile::Result TapeFile::Clear() {
   if (folder_.isEmpty() || !QDir().mkpath(folder_)) return {{}, {}, true};
   QLockFile lock(Path() + QStringLiteral(".lock"));
@@ -100,11 +109,17 @@ TapeFile::Result TapeFile::Write(std::vector<tape::Entry> entries,
   tape::Tape kept;
   kept.Replace(std::move(entries));
   const std::string text = tape::Stored(kept.Entries());
-  QSaveFile file(Path());
-  const bool written = file.open(QIODevice::WriteOnly) &&
-                       file.write(text.data(), static_cast<qint64>(text.size())) ==
-                           static_cast<qint64>(text.size()) &&
-                       file.commit();
+  // On Windows a program that has the file open for a moment (a search
+  // indexer, a virus scanner) makes the rename fail: tried a few times.
+  bool written = false;
+  for (int attempt = 0; attempt < 5 && !written; ++attempt) {
+    if (attempt > 0) QThread::msleep(50);
+    QSaveFile file(Path());
+    written = file.open(QIODevice::WriteOnly) &&
+              file.write(text.data(), static_cast<qint64>(text.size())) ==
+                  static_cast<qint64>(text.size()) &&
+              file.commit();
+  }
   Result result{{kept.Entries().begin(), kept.Entries().end()}, std::move(problem), false};
   if (!written) {
     result.inMemory = true;

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace orbilo::window {
@@ -39,6 +40,9 @@ class TapeFile {
   Result Merge(const std::vector<tape::Entry>& unsaved);
   // Empties the kept tape.
   Result Clear();
+  // The kept tape as it is, read under the lock; nothing when there is none
+  // or it cannot be read.
+  std::optional<std::vector<tape::Entry>> Read() const;
 
   QString Path() const;
 

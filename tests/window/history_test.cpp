@@ -74,10 +74,10 @@ class HistoryTest : public QObject {
     return form;
   }
   // Waits for the kept tape to hold `count` entries.
+  // (read under the lock, as the programs read it: on Windows a file that
+  // is open cannot be replaced).
   bool KeptHas(std::size_t count) const {
-    const QByteArray text = ReadAll(TapePath());
-    const auto entries =
-        orbilo::tape::Parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    const auto entries = orbilo::window::TapeFile(folder_->path()).Read();
     return entries && entries->size() == count;
   }
   static void Type(TForm1& form, const char* name, const char* text) {
