@@ -182,8 +182,8 @@ class HistoryTest : public QObject {
   }
 
   void csvReadsBackInPythonAsShown() {
-#ifdef Q_OS_WIN
-    QSKIP("Python runs beside the Linux build");
+#ifdef ORBILO_NO_PYTHON
+    QSKIP("Python runs beside the native build");
 #else
     form_ = Open();
     Type(*form_, "TDecTek", "5");
