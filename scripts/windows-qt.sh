@@ -3,9 +3,10 @@
 # Debian's mingw-w64 GCC, and installs it into a cache outside the repository:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/orbilo/qt-windows/<version>-<key>
 # The key is a hash of everything that shapes the result (the source package's
-# version, this script with its options, the toolchain file, the patches in
+# version, the options below, the toolchain file, the patches in
 # cmake/windows/qt-patches, the compiler), so a second run finds the finished
-# Qt and only prints its folder.
+# Qt and only prints its folder, and a run after an interrupted one goes on
+# with its build.
 # Prints the Qt folder as its last line. Usage: scripts/windows-qt.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,53 +60,89 @@ options=(
 )
 
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
-key=$( { echo "$qt_version"; echo "$compiler"; cat "$root/scripts/windows-qt.sh" "$toolchain" "${patches[@]}"; } |
-  sha256sum | cut -c1-16)
+# The key covers what shapes the built Qt (not how its source is fetched), so
+# that mending this script's other parts keeps a cached or half-built Qt.
+key=$( {
+  echo "$qt_version"
+  echo "$compiler"
+  printf '%s\n' "${options[@]}"
+  cat "$toolchain" "${patches[@]}"
+} | sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orbilo/qt-windows
 prefix=$cache/${qt_version//[^A-Za-z0-9.]/_}-$key
+work=$cache/work-$key
+mkdir -p "$cache"
+# Two runs at once (a test command and a build by hand) build it once: the
+# second waits for the first and then finds it done.
+exec 9>"$cache/lock-$key"
+flock 9
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
 
-echo "Building Qt $qt_version for Windows into $prefix (about half an hour on 2 cores)" >&2
-work=$cache/work-$key
-rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/parts" "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
-
-# Debian's source package, fetched with apt through a sources list of our own,
-# so the machine's apt configuration stays as it is.
-cat >"$work/apt/parts/debian-src.sources" <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $(. /etc/os-release && echo "$VERSION_CODENAME") $(. /etc/os-release && echo "$VERSION_CODENAME")-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt/parts"
-  -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
-  -o APT::Sandbox::User=root)
-apt-get "${apt_options[@]}" update -qq
-(cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "qt6-base=$qt_version")
-(cd "$work" && dpkg-source --no-check -x qt6-base_*.dsc source >/dev/null)
-for patch in "${patches[@]}"; do
-  patch -d "$work/source" -p1 --quiet <"$patch"
+# A build that was interrupted (the test command stopped, the machine
+# restarted) goes on where it stopped: each step below leaves a mark when it
+# has finished, and ninja rebuilds only what it had not finished. Only a
+# changed key starts afresh; the work and lock of other keys go.
+for old in "$cache"/work-* "$cache"/lock-*; do
+  case "$old" in "$work" | "$cache/lock-$key" | "$cache/work-*" | "$cache/lock-*") ;; *) rm -rf "$old" ;; esac
 done
+if [ -d "$work" ]; then
+  echo "Going on with the build of Qt $qt_version for Windows in $work" >&2
+else
+  echo "Building Qt $qt_version for Windows into $prefix (about half an hour on 2 cores)" >&2
+fi
+mkdir -p "$work"
+
+# Debian's source package, fetched with apt through a sources list of our
+# own, so the machine's apt configuration stays as it is: a deb-src entry for
+# each deb entry the machine has (the same servers, suites and components,
+# its mirror or proxy included).
+if [ ! -f "$work/.source" ]; then
+  rm -rf "$work/apt" "$work/source" "$work"/qt6-base_*
+  mkdir -p "$work/apt/parts" "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+  "$root"/scripts/apt-deb-src.py >"$work/apt/parts/deb-src.sources"
+  apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt/parts"
+    -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
+    -o APT::Sandbox::User=root)
+  apt-get "${apt_options[@]}" update -qq
+  (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "qt6-base=$qt_version")
+  (cd "$work" && dpkg-source --no-check -x qt6-base_*.dsc source >/dev/null)
+  for patch in "${patches[@]}"; do
+    patch -d "$work/source" -p1 --quiet <"$patch"
+  done
+  rm -rf "$work/apt" "$work"/qt6-base_*
+  touch "$work/.source"
+fi
 
 start=$(date +%s)
-cmake -G Ninja -S "$work/source" -B "$work/build" \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-  "${options[@]}" >"$work/configure.log" 2>&1 ||
-  { tail -n 40 "$work/configure.log" >&2; exit 1; }
-cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
-  { grep -B2 -A20 -m3 'FAILED\|error:' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2; exit 1; }
+if [ ! -f "$work/.configured" ]; then
+  rm -rf "$work/build"
+  cmake -G Ninja -S "$work/source" -B "$work/build" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+    "${options[@]}" >"$work/configure.log" 2>&1 ||
+    { tail -n 40 "$work/configure.log" >&2; exit 1; }
+  touch "$work/.configured"
+fi
+# Each attempt's log is kept beside the others: the steps of all of them
+# together are the build's.
+attempt=$(($(find "$work" -maxdepth 1 -name 'build-*.log' | wc -l) + 1))
+log=$work/build-$attempt.log
+cmake --build "$work/build" --parallel "$(nproc)" >"$log" 2>&1 ||
+  { grep -B2 -A20 -m3 'FAILED\|error:' "$log" >&2 || tail -n 40 "$log" >&2; exit 1; }
+rm -rf "$prefix"
 cmake --install "$work/build" >/dev/null
 end=$(date +%s)
-echo "qt=$qt_version key=$key seconds=$((end - start)) steps=$(grep -c '^\[' "$work/build.log" || true)" \
+steps=$(cat "$work"/build-*.log | grep -c '^\[' || true)
+echo "qt=$qt_version key=$key attempts=$attempt last-attempt-seconds=$((end - start)) steps=$steps" \
   >"$prefix/build-info.txt"
+for l in "$work"/build-*.log; do
+  printf '%s: %s steps\n' "${l##*/}" "$(grep -c '^\[' "$l" || true)"
+done >>"$prefix/build-info.txt"
 touch "$prefix/.complete"
 rm -rf "$work"
-echo "Qt for Windows built in $((end - start)) s" >&2
+echo "Qt for Windows built ($attempt attempt(s), the last $((end - start)) s)" >&2
 echo "$prefix"
