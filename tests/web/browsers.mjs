@@ -15,6 +15,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
+import { watch } from "./problems.mjs";
 
 export const engines = ["chromium", "firefox", "webkit"];
 
@@ -79,18 +80,19 @@ class PuppeteerTab {
     this.engine = owner.engine;
     this.context = context;
     this.page = page;
-    this.problems = [];
-    page.on("console", (m) => { if (m.type() === "error") this.problems.push(`console: ${m.text()}`); });
-    page.on("pageerror", (e) => this.problems.push(`error: ${e.message}`));
-    page.on("requestfailed", (r) => this.problems.push(`failed: ${r.url()}`));
+    // What the page meets on its own; what the tab's own reload or close
+    // cancels is not counted.
+    ({ problems: this.problems, leaving: this.leaving } = watch(page));
   }
 
   async goto(url) {
+    this.leaving();
     await this.page.goto(url);
     await this.page.waitForSelector("html[data-ready], html[data-failed]");
   }
 
   async reload() {
+    this.leaving();
     await this.page.reload();
     await this.page.waitForSelector("html[data-ready], html[data-failed]");
   }
@@ -126,6 +128,7 @@ class PuppeteerTab {
   }
 
   async close() {
+    this.leaving();
     await this.context.close();
   }
 }
@@ -367,9 +370,16 @@ class WebKitTab {
 
   // The X clipboard holds `text` (xclip), then the keyboard pastes it.
   async paste(text) {
-    // xclip serves the selection from the background once it has it.
+    // xclip serves the selection from a process it leaves in the background,
+    // and returns before that process owns the selection: the paste waits
+    // until the clipboard gives the text, else it could paste what an
+    // earlier paste put there.
     const result = spawnSync("xclip", ["-selection", "clipboard"], { input: text, stdio: ["pipe", "ignore", "ignore"] });
     if (result.status !== 0) throw new Error(`xclip failed: ${result.status}`);
+    await waitFor(`the clipboard to hold ${JSON.stringify(text)}`, 20, async () => {
+      const read = spawnSync("xclip", ["-o", "-selection", "clipboard"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+      return read.status === 0 && read.stdout === text ? true : undefined;
+    });
     await this.press("Control+V");
   }
 

@@ -17,6 +17,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { chromium } from "playwright-core";
+import { watch } from "./problems.mjs";
 import { serve, stop } from "./static_server.mjs";
 
 const pageDir = process.env.ORBILO_PAGE_DIR;
@@ -46,21 +47,25 @@ after(async () => {
 });
 
 // A fresh page on a desktop's view, or as `options` say (a phone's); the
-// problems it meets are collected and must stay none.
+// problems it meets on its own are collected and must stay none.
 async function open({ locale = "nl-NL", colorScheme = "light", viewport = { width: 1280, height: 800 }, url, ...options } = {}) {
   const context = await browser.newContext({ locale, colorScheme, viewport, ...options });
   const page = await context.newPage();
-  const problems = [];
-  page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") problems.push(`console: ${m.text()}`); });
-  page.on("pageerror", (e) => problems.push(`error: ${e.message}`));
-  page.on("requestfailed", (r) => problems.push(`failed: ${r.url()}`));
-  page.on("response", (r) => { if (r.status() >= 400) problems.push(`${r.status()}: ${r.url()}`); });
+  const { problems, leaving } = watch(page, { warnings: true });
   await page.goto(url ?? site.url);
   await page.waitForSelector(url ? "html[data-ready], html[data-failed]" : "html[data-ready]");
-  return { context, page, problems };
+  return { context, page, problems, leaving };
 }
 
-async function close({ context, problems }) {
+// The page started again, as the user's reload does, and ready.
+async function reload({ page, leaving }) {
+  leaving();
+  await page.reload();
+  await page.waitForSelector("html[data-ready]");
+}
+
+async function close({ context, problems, leaving }) {
+  leaving();
   await context.close();
   assert.deepEqual(problems, []);
 }
@@ -350,8 +355,7 @@ test("the decimal separator follows the browser's language, also after a change"
   await context.addInitScript(() => {
     Object.defineProperty(Navigator.prototype, "language", { get: () => globalThis.orbiloLanguage ?? "en-US" });
   });
-  await page.reload();
-  await page.waitForSelector("html[data-ready]");
+  await reload(session);
   await type(page, { TUur: "1", TMin: "45" });
   await page.click("#Convert3");
   assert.deepEqual(await texts(page, ["GraadDec"]), ["1.75"]);
@@ -546,8 +550,7 @@ test("the wide view follows zoom and text size; at 400 % the touch view takes ov
   const { page } = session;
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Page.setFontSizes", { fontSizes: { standard: 32 } });
-  await page.reload();
-  await page.waitForSelector("html[data-ready]");
+  await reload(session);
   const large = await layout(page);
   assert.ok(!large.touch);
   assert.equal(large.boxes.Label1.fontSize, 2 * plain.boxes.Label1.fontSize);
@@ -799,9 +802,7 @@ test("once opened, the page opens and computes with the network off, from its se
   const own = await serve(pageDir);
   const context = await browser.newContext({ locale: "nl-NL" });
   const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (e) => problems.push(e.message));
-  page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+  const { problems, leaving } = watch(page);
   await page.goto(own.url);
   await page.waitForSelector("html[data-ready]");
   await page.evaluate(async () => {
@@ -818,11 +819,13 @@ test("once opened, the page opens and computes with the network off, from its se
   // The server stops and the network goes off.
   await stop(own);
   await context.setOffline(true);
+  leaving();
   await page.reload();
   await page.waitForSelector("html[data-ready]");
   await type(page, { TUur: "2", TMin: "30", TSec: "15" });
   await page.click("#Convert1");
   assert.deepEqual(await texts(page, ["BoogTijd"]), ["37° 33' 45\""]);
+  leaving();
   await context.close();
   assert.deepEqual(problems, []);
 });
@@ -852,9 +855,7 @@ test("a new version served: the open page goes on with its own, the next start i
   };
   const context = await browser.newContext({ locale: "nl-NL" });
   const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (e) => problems.push(e.message));
-  page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+  const { problems, leaving } = watch(page);
   const controlled = () => page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     if (!navigator.serviceWorker.controller) {
@@ -891,6 +892,7 @@ test("a new version served: the open page goes on with its own, the next start i
   assert.deepEqual((await seen()).script, "first");
 
   // The next start is the next build throughout, with only its own cache.
+  leaving();
   await page.reload();
   await page.waitForSelector("html[data-ready]");
   assert.deepEqual(await seen(), { page: "next", script: "next", caches: 1 });
@@ -898,6 +900,7 @@ test("a new version served: the open page goes on with its own, the next start i
   await type(page, { TUur: "2", TMin: "30", TSec: "15" });
   await page.click("#Convert1");
   assert.deepEqual(await texts(page, ["BoogTijd"]), ["37° 33' 45\""]);
+  leaving();
   await context.close();
   await stop(own);
   rmSync(root, { recursive: true });
