@@ -116,7 +116,7 @@ def control_html(c, keys, form):
                   'autocomplete="off"', 'autocorrect="off"', 'autocapitalize="off"',
                   'spellcheck="false"']
         if c["tab"] == 0:
-            attrs.append("autofocus")
+            attrs.append("data-focus-at-start")
         before = f'<label for="{name}" class="sr">{text(c["accessible"])}</label>'
         return f'{before}<input {" ".join(attrs)} class="{" ".join(classes)}">'
     if kind in ("bitButton", "speedButton"):

@@ -221,6 +221,14 @@ function pageView(showBox, events) {
 
 function start() {
   const byId = (id) => document.getElementById(id);
+  // The first field has the focus at the start, as in the window, unless the
+  // user put it elsewhere already. (The autofocus attribute would not do: a
+  // browser may apply it late, after the user's first click, and take the
+  // focus from the field clicked.)
+  const first = document.querySelector("[data-focus-at-start]");
+  if (first !== null && (document.activeElement === null || document.activeElement === document.body)) {
+    first.focus({ preventScroll: true });
+  }
   const boxOpen = () => document.querySelector("dialog[open]") !== null;
 
   // A modal box; when it closes, the focus goes back where it was.
