@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The command line, where there is no display or only one that cannot be
-# opened: each row gives the arguments, the expected exit code, and what
-# stdout and stderr must hold (extended regular expressions matched against
-# the whole output, lines joined by |).
-# Rows expecting 124 start the window on Qt's offscreen platform: still
-# running after two seconds means that it got past start-up. Every other row
-# has 30 seconds to end, ample for a sanitizer build on a busy machine.
+# opened: each row gives the arguments, the expected exit code (or "shown"),
+# and what stdout and stderr must hold (extended regular expressions matched
+# against the whole output, lines joined by |).
+# Rows expecting "shown" start the window on Qt's offscreen platform: the
+# window must show while the program runs, which the kept tape written into
+# the row's own data folder proves (it is written once the window shows);
+# then the test ends the program. Every row has 30 seconds, ample for a
+# sanitizer build on a busy machine.
 # Usage: command_line_test.sh <orbilo> <version>
 set -euo pipefail
 orbilo=$1
@@ -17,24 +19,60 @@ source "$(dirname "$0")/../lib/harness.sh"
 isolate "$@"
 failures=0
 
-# row <exit code> <stdout> <stderr> [VAR=value...] -- <argument>...
+rows=0
+# row <exit code>|shown <stdout> <stderr> [VAR=value...] -- <argument>...
 row() {
-  local code=$1 out=$2 err=$3 status=0 limit=30
-  [ "$code" -eq 124 ] && limit=2
+  local code=$1 out=$2 err=$3 got expected
   shift 3
   local env=()
   while [ "$1" != -- ]; do env+=("$1"); shift; done
   shift
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${env[@]}" XDG_RUNTIME_DIR="$work" \
-    timeout "$limit" "$orbilo" "$@" >"$work/out" 2>"$work/err" || status=$?
+  rows=$((rows + 1))
+  local data=$work/data$rows
+  mkdir "$data"
+  local run=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${env[@]}" XDG_RUNTIME_DIR="$work"
+             XDG_DATA_HOME="$data")
+  if [ "$code" = shown ]; then
+    expected="the window shown"
+    until_shown "${run[@]}" "$orbilo" "$@"
+  else
+    expected="exit code $code"
+    local status=0
+    "${run[@]}" timeout 30 "$orbilo" "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
+    got="exit code $status"
+  fi
   local got_out got_err
   got_out=$(paste -sd '|' "$work/out")
   got_err=$(paste -sd '|' "$work/err")
-  if [ "$status" -ne "$code" ] || ! [[ $got_out =~ ^($out)$ ]] || ! [[ $got_err =~ ^($err)$ ]]; then
-    echo "FAIL: orbilo $*: exit code $status (expected $code)" >&2
+  if [ "$got" != "$expected" ] || ! [[ $got_out =~ ^($out)$ ]] || ! [[ $got_err =~ ^($err)$ ]]; then
+    echo "FAIL: orbilo $*: $got (expected $expected)" >&2
     echo "  stdout: $got_out" >&2
     echo "  stderr: $got_err" >&2
     failures=$((failures + 1))
+  fi
+}
+
+# Starts the command (the program), waits until it has written the kept tape
+# into $data while it still runs, then ends it with SIGTERM; `got` is "the
+# window shown" when it ended of that signal (exit code 143). What a program
+# did that ended before, or showed no window within 30 s, is in `got` instead.
+until_shown() {
+  setsid "$@" >"$work/out" 2>"$work/err" </dev/null &
+  local pid=$!
+  spawned_pids+=("$pid")
+  shown() { [ -f "$data/orbilo/geschiedenis.txt" ] || ended "$pid"; }
+  if ! poll 30 shown; then
+    got="no window within 30 s"
+    end_process "$pid"
+    forget "$pid"
+  elif ended "$pid"; then
+    wait_for_exit "$pid" 0 "the program"
+    got="exit code $exit_code, ended of itself"
+  else
+    kill -TERM -- "-$pid" 2>/dev/null || true
+    wait_for_exit "$pid" 10 "the program to end on SIGTERM"
+    got="exit code $exit_code after SIGTERM"
+    [ "$exit_code" -ne 143 ] || got="the window shown"
   fi
 }
 
@@ -76,9 +114,9 @@ row 1 "" "$opened DISPLAY=:$dead and -platform xcb" DISPLAY=:$dead -- -platform 
 row 1 "" "$opened QT_QPA_PLATFORM=xcb and -display :$dead" QT_QPA_PLATFORM=xcb -- -display :$dead
 # Where a platform is given, by option or environment, the window starts;
 # what Qt says while it opens the display still reaches stderr.
-row 124 "" ".*" -- -platform offscreen
-row 124 "" ".*" QT_QPA_PLATFORM=offscreen --
-row 124 "" "QApplication: invalid style override 'nostyle' passed, ignoring it\\..*" \
+row shown "" ".*" -- -platform offscreen
+row shown "" ".*" QT_QPA_PLATFORM=offscreen --
+row shown "" "QApplication: invalid style override 'nostyle' passed, ignoring it\\..*" \
   QT_QPA_PLATFORM=offscreen -- -style nostyle
 
 [ "$failures" -eq 0 ] || { echo "$failures rows failed" >&2; exit 1; }

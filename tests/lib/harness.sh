@@ -1,6 +1,7 @@
-# The common parts of the shell tests that start a display, Wine, a browser
-# or a server, and of scripts/windows.sh. Source it at the top of a script
-# (with `set -euo pipefail`); it gives:
+# The common parts of the shell tests: of those that start a display, Wine, a
+# browser or a server, and of scripts/windows.sh, and the work folder, `fail`
+# and `logged` of the others. Source it at the top of a script (with
+# `set -euo pipefail`); it gives:
 #
 #   isolate "$@"        runs the script again in mount and network namespaces
 #                       of its own: an X server it starts is seen by nothing
@@ -9,7 +10,8 @@
 #   spawn NAME CMD...   starts CMD in the background in a process group of its
 #                       own, its output in $work/NAME.log, its pid in
 #                       `spawned`; every process spawned is ended at the end
-#                       of the script and waited for
+#                       of the script and waited for, with what it started
+#                       in its process group
 #   logged NAME CMD...  runs CMD, its output in $work/NAME.log; fails when it does
 #   fail MESSAGE        says what failed and shows the output of every process
 #                       spawned or logged, then ends the script with exit code 1
@@ -24,6 +26,7 @@
 #   click NAME          a click into the control NAME of `window`, at the middle
 #                       of its place in the control table (window.json)
 #   exit_through_button the exit button, and the program's end with code 0
+#   set_clipboard TEXT  TEXT on the clipboard, once the clipboard gives it
 #
 # ORBILO_WINDOW_JSON names the exported control table (orbilo_export_window)
 # for `click`; the tests' CMake files set it.
@@ -45,12 +48,13 @@ harness_end() {
   for ((i = ${#cleanups[@]} - 1; i >= 0; i--)); do eval "${cleanups[i]}" || true; done
   for ((i = ${#spawned_pids[@]} - 1; i >= 0; i--)); do end_process "${spawned_pids[i]}"; done
   # The first process of a namespace of its own: what else runs there (a bus
-  # a service started, a daemon) is asked to end too; the system kills what
-  # is left when this shell ends, and waits for it.
+  # a service started, a daemon) is asked to end too, and killed when it has
+  # not ended within 5 seconds; the work folder, where it may write, goes once
+  # it has ended. (The system kills what would still be left when this shell
+  # ends, and waits for it.)
   if [ "$$" -eq 1 ]; then
     kill -TERM -1 2>/dev/null || true
-    local deadline=$((SECONDS + 5))
-    while others_left && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+    poll 5 no_others_left || { kill -KILL -1 2>/dev/null || true; poll 5 no_others_left || true; }
   fi
   rm -rf "$work"
   exit "$status"
@@ -60,13 +64,13 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 trap 'exit 129' HUP
 
-# Another process than this shell runs in its process namespace.
-others_left() {
+# No other process than this shell runs in its process namespace.
+no_others_left() {
   local entry
   for entry in /proc/[0-9]*; do
-    [ "${entry#/proc/}" = 1 ] || [ "${entry#/proc/}" = "$BASHPID" ] || return 0
+    [ "${entry#/proc/}" = 1 ] || [ "${entry#/proc/}" = "$BASHPID" ] || return 1
   done
-  return 1
+  return 0
 }
 
 # Runs `$1` (a command line) at the end of the script, before the processes
@@ -85,17 +89,31 @@ fail() {
 # The process `$1` has ended (and its status was collected by this shell).
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
-# Ends the process `$1` and its process group, and waits for it.
+# The process `$1` has ended, and so has every other process of its process
+# group (what it started there).
+group_ended() { ended "$1" && ! kill -0 -- "-$1" 2>/dev/null; }
+
+# Ends the process `$1` and its process group, and waits for it and for the
+# rest of its group, which may still write into the work folder that goes
+# at the end. What has not ended within 10 seconds of SIGTERM is killed.
 end_process() {
-  local pid=$1 deadline=$((SECONDS + 10))
+  local pid=$1
   [ -n "$pid" ] || return 0
   kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
-  while ! ended "$pid" && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
-  if ! ended "$pid"; then
-    echo "process $pid did not end within 10 s of SIGTERM: killed" >&2
+  if ! poll 10 group_ended "$pid"; then
+    echo "process $pid or its process group did not end within 10 s of SIGTERM: killed" >&2
     kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+    poll 5 group_ended "$pid" || true
   fi
   wait "$pid" 2>/dev/null || true
+}
+
+# Notes $work/NAME.log (`$1`) for `fail` to show, once however often a
+# process of that name is started.
+note_log() {
+  local name
+  for name in "${logs[@]}"; do [ "$name" != "$1" ] || return 0; done
+  logs+=("$1")
 }
 
 spawn() {
@@ -105,7 +123,7 @@ spawn() {
   setsid "$@" >"$work/$name.log" 2>&1 </dev/null &
   spawned=$!
   spawned_pids+=("$spawned")
-  logs+=("$name")
+  note_log "$name"
 }
 
 # Runs CMD (`$2`...) with its output in $work/NAME.log (`$1`), which a failure
@@ -113,7 +131,7 @@ spawn() {
 logged() {
   local name=$1 status=0
   shift
-  logs+=("$name")
+  note_log "$name"
   "$@" >"$work/$name.log" 2>&1 </dev/null || status=$?
   [ "$status" -eq 0 ] || fail "$* ended with exit code $status"
 }
@@ -271,10 +289,22 @@ clipboard_changed() {
   seen=$(xclip -o -selection clipboard 2>/dev/null) || seen=
   [ "$seen" != "$placeholder" ]
 }
+# Puts TEXT on the clipboard and returns once the clipboard gives it: xclip
+# returns before the process it leaves behind owns the selection, and a paste
+# or copy in that moment would meet the clipboard's earlier owner.
+set_clipboard() {
+  local text=$1
+  printf '%s' "$text" | xclip -selection clipboard
+  clipboard_holds() {
+    seen=$(xclip -o -selection clipboard 2>/dev/null) || seen=
+    [ "$seen" = "$text" ]
+  }
+  wait_until "the clipboard to hold '$text'" 20 clipboard_holds
+}
 copy_from() {
   local name=$1
   shift
-  printf '%s' "$placeholder" | xclip -selection clipboard
+  set_clipboard "$placeholder"
   click "$name"
   xdotool key --delay 100 "$@"
   if poll "$copy_within" clipboard_changed; then

@@ -12,19 +12,13 @@ id=$3
 version=$4
 xpm=$5
 xpm16=$6
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
 # shellcheck source=files.sh
 source "$(dirname "$0")/files.sh"
+prefix=$work/prefix
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-  { cat "$work/install.log" >&2; fail "cmake --install"; }
+logged install cmake --install "$build" --prefix "$prefix"
 
 expected_files "$id" "" >"$work/expected"
 (cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) >"$work/installed"

@@ -13,19 +13,14 @@ windows_check=$5
 icon_check=$6
 xpm=$7
 xpm16=$8
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
 
 windres=x86_64-w64-mingw32-windres
 command -v "$windres" >/dev/null ||
   fail "$windres is missing (Debian package binutils-mingw-w64-x86-64)"
 # The host's C preprocessor will do: the script includes no Windows header.
-"$windres" --preprocessor=cpp -i "$rc" -O res -o "$work/orbilo.res" || fail "$windres $rc"
+logged windres "$windres" --preprocessor=cpp -i "$rc" -O res -o "$work/orbilo.res"
 python3 "$windows_check" res "$work/orbilo.res" "$manifest" "$ico" "$version" || fail "resources"
 "$icon_check" ico "$xpm" "$xpm16" "$ico" || fail "the .ico file's pictures"
 echo "windows resources test passed"

@@ -7,28 +7,21 @@
 set -euo pipefail
 writer=$1
 rounds=${2:-100}
-folder=$(mktemp -d)
-pid=
-finish() {
-  [ -z "$pid" ] || { kill -9 "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-  rm -rf "$folder"
-}
-trap finish EXIT
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
+folder=$work/tape
+mkdir "$folder"
 
 for ((round = 1; round <= rounds; round++)); do
-  "$writer" write "$folder" "round$round" 100000 >/dev/null 2>"$folder/writer.log" &
-  pid=$!
+  spawn writer "$writer" write "$folder" "round$round" 100000
   # The moment of the kill: 0 to 200 ms after the start, drawn anew each
-  # round; what is checked does not depend on it.
+  # round; what is checked does not depend on it. The check comes once the
+  # writer has ended.
   sleep "0.$(printf '%03d' $((RANDOM % 200)))"
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=
-  if ! found=$("$writer" check "$folder"); then
-    echo "FAIL: round $round: $found"
-    cat "$folder/writer.log"
-    exit 1
-  fi
+  kill -KILL "$spawned" 2>/dev/null || true
+  wait "$spawned" 2>/dev/null || true
+  forget "$spawned"
+  found=$("$writer" check "$folder") || fail "round $round: $found"
   echo "round $round: $found"
 done
 echo "PASS: $rounds kills, the tape whole after each"

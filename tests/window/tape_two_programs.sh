@@ -6,23 +6,21 @@
 set -euo pipefail
 writer=("$@")
 count=300
-folder=$(mktemp -d)
-pids=()
-finish() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  rm -rf "$folder"
-}
-trap finish EXIT
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
+folder=$work/tape
+mkdir "$folder"
 
-"${writer[@]}" write "$folder" first "$count" >"$folder/first.log" 2>&1 &
-pids+=($!)
-"${writer[@]}" write "$folder" second "$count" >"$folder/second.log" 2>&1 &
-pids+=($!)
+spawn first "${writer[@]}" write "$folder" first "$count"
+first=$spawned
+spawn second "${writer[@]}" write "$folder" second "$count"
+second=$spawned
 status=0
-for pid in "${pids[@]}"; do wait "$pid" || status=$?; done
-pids=()
-cat "$folder/first.log" "$folder/second.log"
-[ "$status" -eq 0 ] || { echo "FAIL: a writer ended with $status"; exit 1; }
-"${writer[@]}" check "$folder" "first:$count" "second:$count" || { echo "FAIL: entries lost"; exit 1; }
+for pid in "$first" "$second"; do
+  wait "$pid" || status=$?
+  forget "$pid"
+done
+cat "$work/first.log" "$work/second.log"
+[ "$status" -eq 0 ] || fail "a writer ended with exit code $status"
+"${writer[@]}" check "$folder" "first:$count" "second:$count" || fail "entries lost"
 echo "PASS: both programs' $count entries kept"

@@ -9,19 +9,20 @@ set -euo pipefail
 exe=$1
 objdump=$2
 nm=$3
-symbols=$(mktemp)
-trap 'rm -f "$symbols"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
+symbols=$work/symbols
+# objdump's output is read whole, never through a pipe into `grep -q`: grep
+# ends at the first match, and an objdump still writing then ends with
+# SIGPIPE, which fails the pipe (pipefail) although the line was there.
 
-headers=$("$objdump" -p "$exe")
+headers=$("$objdump" -p "$exe") || fail "$objdump -p $exe"
 flags=$(sed -n '/^DllCharacteristics/,/^SizeOfStackReserve/p' <<<"$headers")
 for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
   grep -qw "$flag" <<<"$flags" || fail "no $flag among the DLL characteristics: $flags"
 done
-"$objdump" -h "$exe" | grep -qw '\.reloc' || fail "no relocations: Windows could not move the program"
+sections=$("$objdump" -h "$exe") || fail "$objdump -h $exe"
+grep -qw '\.reloc' <<<"$sections" || fail "no relocations: Windows could not move the program"
 
 "$nm" -n "$exe" >"$symbols"
 for symbol in __stack_chk_guard __stack_chk_fail; do
@@ -36,13 +37,15 @@ read -r start end < <(awk 'found { print $1; exit }
 # It puts the guard on its stack and, before it returns, compares it and jumps
 # to a call of the failure routine when it changed (GCC keeps that call apart,
 # with the cold code).
-code=$("$objdump" -d --no-show-raw-insn --start-address="0x$start" --stop-address="0x$end" "$exe")
+code=$("$objdump" -d --no-show-raw-insn --start-address="0x$start" --stop-address="0x$end" "$exe") ||
+  fail "$objdump -d $exe"
 [ "$(grep -c '<\.refptr\.__stack_chk_guard>' <<<"$code")" -ge 2 ] ||
   fail "orbilo::TijdNaarBoog does not put the guard on its stack and check it"
 checked=
 for target in $(grep -A3 '<\.refptr\.__stack_chk_guard>' <<<"$code" | awk '$2 == "jne" { print $3 }'); do
-  "$objdump" -d --no-show-raw-insn --start-address="0x$target" --stop-address="$((0x$target + 16))" \
-    "$exe" | grep -q 'call.*<__stack_chk_fail>' && checked=yes
+  there=$("$objdump" -d --no-show-raw-insn --start-address="0x$target" \
+    --stop-address="$((0x$target + 16))" "$exe") || fail "$objdump -d $exe at 0x$target"
+  grep -q 'call.*<__stack_chk_fail>' <<<"$there" && checked=yes
 done
 [ -n "$checked" ] || fail "orbilo::TijdNaarBoog does not call __stack_chk_fail when its guard changed"
 echo "hardening test passed: $(tr -s '\t\n' ' ' <<<"$flags" | sed 's/SizeOfStackReserve.*//')stack protector"

@@ -7,10 +7,8 @@
 set -euo pipefail
 exe=$1
 objdump=$2
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
 [ -d "${WINEPREFIX:-}/drive_c/windows/system32" ] || fail "needs a Wine prefix in WINEPREFIX"
 
 mapfile -t dlls < <("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -fu)

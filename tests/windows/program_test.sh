@@ -59,7 +59,7 @@ check "GraadDec (Dutch)" "$(text_of GraadDec)" "37,56°"
 
 # A pasted bad text: the error box titled with the application title, then
 # the program goes on with what the user typed still in place.
-printf '2x' | xclip -selection clipboard
+set_clipboard 2x
 click TUur
 xdotool key --delay 100 End shift+Home shift+Insert
 click Convert1
