@@ -18,10 +18,11 @@
 # (orbilo.exe, its setup program and zip, with their tests under Wine). The
 # first run of the windows stage builds Qt for Windows (about half an hour on
 # 2 cores) into a cache outside the repository, beside the other stages;
-# later runs reuse it.
+# later runs reuse it, and a run ended while it built goes on with it.
 #
-# At the end, and when a stage fails, one table: each stage, its time, and
-# whether it passed, failed or did not run.
+# Every stage runs, also after another has failed; the run fails at the end
+# when any did. At the end one table: each stage, its time, and whether it
+# passed, failed or did not run (and why).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,7 +48,6 @@ else
 fi
 
 declare -A took result
-current=
 minutes() { printf '%d min %2d s' $(($1 / 60)) $(($1 % 60)); }
 table() {
   local stage
@@ -57,23 +57,35 @@ table() {
     if [ -n "${took[$stage]:-}" ]; then
       printf '%-15s %12s  %s\n' "$stage" "$(minutes "${took[$stage]}")" "${result[$stage]}"
     else
-      printf '%-15s %12s  %s\n' "$stage" - "not run"
+      printf '%-15s %12s  %s\n' "$stage" - "${result[$stage]:-not run}"
     fi
   done
+  if [ -n "${result[qt]:-}" ]; then
+    printf '%-15s %12s  %s\n' "(Qt, Windows)" "$(minutes "${took[qt]}")" "${result[qt]}, beside the stages"
+  fi
   printf '%-15s %12s\n' total "$(minutes "$SECONDS")"
 }
 qt=
+current=
 on_exit() {
   local status=$?
   if [ -n "$current" ]; then
     took[$current]=$((SECONDS - started))
-    result[$current]=failed
+    result[$current]="ended while it ran"
   fi
-  [ -n "$qt" ] && { kill -- -"$qt" 2>/dev/null || true; rm -f "$qt_log"; }
+  # Ended early (Ctrl+C, a failed installation): Qt for Windows stops with
+  # the run and goes on from there the next time.
+  if [ -n "$qt" ]; then
+    kill -- -"$qt" 2>/dev/null || true
+    wait "$qt" 2>/dev/null || true
+  fi
+  [ -z "${qt_log:-}" ] || rm -f "$qt_log"
   table
   exit "$status"
 }
 trap on_exit EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The packages, one apt-get run for all the stages chosen.
 groups=()
@@ -90,9 +102,11 @@ scripts/deps.sh "${groups[@]}"
 
 # Qt for Windows, the first time, takes about half an hour of both cores: it
 # builds in the background at a lower priority while the other stages run,
-# and the windows stage waits for it. Later runs find it in the cache at once.
+# and the windows stage waits for it. Later runs find it in the cache at once;
+# a run that was ended while it built goes on with that build.
 if [[ " ${stages[*]} " == *" windows "* ]]; then
   qt_log=$(mktemp)
+  qt_started=$SECONDS
   setsid nice -n 10 scripts/windows-qt.sh >"$qt_log" 2>&1 &
   qt=$!
 fi
@@ -133,20 +147,54 @@ stage_fuzz() {
   cmake --build --preset fuzz
   fuzz/run_fuzzers.sh build/fuzz "${ORBILO_FUZZ_SECONDS:-30}"
 }
-stage_windows() {
-  echo "== waiting for Qt for Windows ($((SECONDS / 60)) min $((SECONDS % 60)) s)"
-  wait "$qt" || { cat "$qt_log" >&2; echo "building Qt for Windows failed" >&2; return 1; }
+stage_windows() { scripts/windows.sh test; }
+
+# Qt for Windows, which the windows stage needs: waited for, its result noted.
+wait_for_qt() {
+  echo "== waiting for Qt for Windows ($(minutes "$SECONDS"))"
+  local status=0
+  wait "$qt" || status=$?
   qt=
-  echo "== Qt for Windows ready ($((SECONDS / 60)) min $((SECONDS % 60)) s)"
-  scripts/windows.sh test
+  took[qt]=$((SECONDS - qt_started))
+  if [ "$status" -eq 0 ]; then
+    result[qt]=built
+    echo "== Qt for Windows ready ($(minutes "$SECONDS"))"
+  else
+    result[qt]=failed
+    cat "$qt_log" >&2
+    echo "building Qt for Windows failed" >&2
+  fi
+  [ "$status" -eq 0 ]
 }
 
+# Every stage runs, also after one has failed, so that one run shows all that
+# fails; the run fails at the end when any stage did. A stage runs in a shell
+# of its own that stops at its first failing command.
+failures=0
 for stage in "${stages[@]}"; do
-  echo "== $stage ($((SECONDS / 60)) min $((SECONDS % 60)) s)"
-  current=$stage
+  if [ "$stage" = windows ] && [ -n "$qt" ] && ! wait_for_qt; then
+    result[$stage]="not run: building Qt for Windows failed"
+    failures=$((failures + 1))
+    continue
+  fi
+  echo "== $stage ($(minutes "$SECONDS"))"
   started=$SECONDS
-  "stage_$stage"
-  took[$stage]=$((SECONDS - started))
-  result[$stage]=passed
+  current=$stage
+  set +e
+  (
+    set -e
+    "stage_$stage"
+  )
+  status=$?
+  set -e
   current=
+  took[$stage]=$((SECONDS - started))
+  if [ "$status" -eq 0 ]; then
+    result[$stage]=passed
+  else
+    result[$stage]="failed (exit code $status)"
+    failures=$((failures + 1))
+    echo "== $stage failed (exit code $status); the other stages go on" >&2
+  fi
 done
+[ "$failures" -eq 0 ]
