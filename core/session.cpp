@@ -3,6 +3,8 @@
 // of an error.
 #include "orbilo/session.h"
 
+#include "orbilo/position_text.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -113,6 +115,21 @@ void Session::Run(std::size_t command) {
     view_.TapeAdded(tape_.Entries().back());
   }
   if (error) view_.ShowError(*error);
+}
+
+bool Session::PastePosition(std::size_t field, std::string_view text) {
+  if (field >= std::size(kTexts) || kTexts[field].kind == FieldKind::kResult) return false;
+  const FieldKind row = kTexts[field].kind;
+  const position::Reading reading = position::ReadPosition(text, row);
+  if (!reading.Read()) {
+    view_.ShowError(reading.refusal);
+    return false;
+  }
+  std::size_t part = 0;
+  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+    if (kTexts[i].kind == row) view_.ShowText(i, reading.fields.at(part++));
+  }
+  return true;
 }
 
 void Session::PutBack(const tape::Entry& entry, FieldKind which) {

@@ -169,6 +169,9 @@ constexpr bool FitsTheForm() {
   };
   for (const form::TextField& f : form::kTexts) {
     if (kind(f.name) != (f.kind == form::FieldKind::kResult ? kLabel : kEdit)) return false;
+    for (const ControlDescription& c : kControls) {
+      if (f.name == c.name && static_cast<std::size_t>(c.maxLength) != f.maxLength) return false;
+    }
   }
   for (const form::ColourField& c : form::kColours) {
     if (kind(c.name) != kLabel) return false;

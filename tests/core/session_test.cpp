@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -154,6 +155,32 @@ TEST_F(SessionTest, WhatGoesIntoAField) {
     EXPECT_EQ(session.Accept(c.field, c.text, c.entry), c.accepted)
         << form::kTexts[c.field].name << " " << c.text;
   }
+}
+
+// "Positie plakken" fills the four fields of the row it was asked in, as
+// typed; what it cannot read leaves every field as it was and says why.
+TEST_F(SessionTest, APastedPositionFillsItsRowOrSaysWhatWasExpected) {
+  view.Type("TUur", "9");
+  view.Type("ZMin", "7");
+  EXPECT_TRUE(session.PastePosition(FieldNamed("TSec"), "Leeuw 17° 45'"));
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"TDecTek=5", "TUur=17", "TMin=45", "TSec="}));
+  view.calls.clear();
+  EXPECT_TRUE(session.PastePosition(FieldNamed("ZTeken"), "2u 30' 3\""));
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"ZTeken=", "ZGraden=2", "ZMin=30", "ZSec=3"}));
+  // The fields it filled are what the next command reads.
+  const std::vector<std::string> shown = Run("Convert5");
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "BoogTijd=137° 45' 0\""), shown.end());
+
+  const auto before = view.fields;
+  view.calls.clear();
+  EXPECT_FALSE(session.PastePosition(FieldNamed("TUur"), "17.5°"));
+  ASSERT_EQ(view.calls.size(), 1u);
+  EXPECT_TRUE(view.calls[0].starts_with("error Dit is geen positie, tijd of boog: \"17.5°\"."))
+      << view.calls[0];
+  EXPECT_EQ(view.fields, before);
+  view.calls.clear();
+  EXPECT_FALSE(session.PastePosition(FieldNamed("BoogTijd"), "17°"));
+  EXPECT_EQ(view.calls, std::vector<std::string>{});
 }
 
 static_assert(CommandOfButton("Teluit1") == 5 && FieldNamed("ZSec") == 7);

@@ -25,19 +25,22 @@ struct TextField {
   std::string_view name;  // the control that shows it, and the member's name
   std::string TFormState::* member;
   FieldKind kind;
+  // An input's longest text, in characters, as the user can type it; 0 for
+  // a result.
+  std::size_t maxLength = 0;
 };
 
 // The inputs in the order of the window, input A then input B, then the
 // results.
 inline constexpr TextField kTexts[] = {
-    {"TDecTek", &TFormState::TDecTek, FieldKind::kInputA},
-    {"TUur", &TFormState::TUur, FieldKind::kInputA},
-    {"TMin", &TFormState::TMin, FieldKind::kInputA},
-    {"TSec", &TFormState::TSec, FieldKind::kInputA},
-    {"ZTeken", &TFormState::ZTeken, FieldKind::kInputB},
-    {"ZGraden", &TFormState::ZGraden, FieldKind::kInputB},
-    {"ZMin", &TFormState::ZMin, FieldKind::kInputB},
-    {"ZSec", &TFormState::ZSec, FieldKind::kInputB},
+    {"TDecTek", &TFormState::TDecTek, FieldKind::kInputA, 2},
+    {"TUur", &TFormState::TUur, FieldKind::kInputA, 3},
+    {"TMin", &TFormState::TMin, FieldKind::kInputA, 2},
+    {"TSec", &TFormState::TSec, FieldKind::kInputA, 2},
+    {"ZTeken", &TFormState::ZTeken, FieldKind::kInputB, 2},
+    {"ZGraden", &TFormState::ZGraden, FieldKind::kInputB, 3},
+    {"ZMin", &TFormState::ZMin, FieldKind::kInputB, 2},
+    {"ZSec", &TFormState::ZSec, FieldKind::kInputB, 2},
     {"BoogTijd", &TFormState::BoogTijd, FieldKind::kResult},
     {"GraadDec", &TFormState::GraadDec, FieldKind::kResult},
     {"SterBeeld", &TFormState::SterBeeld, FieldKind::kResult},

@@ -70,6 +70,14 @@ class Session {
   // refuses any other text whole. Results take nothing.
   std::optional<std::string> Accept(std::size_t field, std::string_view text, Entry entry) const;
 
+  // "Positie plakken": `text` (UTF-8, the clipboard's) as one position, time
+  // or arc for the row of the input field `field` (input A or B), read by
+  // position::ReadPosition. Read: the row's four fields show its texts, as
+  // if typed. Not read: the fields stay as they are and the error box says
+  // what was expected. A result field takes nothing. True when read.
+  //   PastePosition(TUur, "Leeuw 17° 45'") -> TDecTek "5", TUur "17", TMin "45", TSec ""
+  bool PastePosition(std::size_t field, std::string_view text);
+
   // Runs the command `command` (form::kCommands): the clear buttons too.
   void Run(std::size_t command);
 
