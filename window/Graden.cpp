@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -365,6 +368,11 @@ void TForm1::BindControls() {
     if (c.Is(orbilo::form::FieldKind::kInputB)) {
       auto* edit = static_cast<QLineEdit*>(widget);
       edit->setValidator(new SessionValidator(session_, *c.Field(), edit));
+      edit->installEventFilter(this);
+    }
+    if (c.Is(orbilo::form::FieldKind::kInputA) || c.Is(orbilo::form::FieldKind::kInputB)) {
+      widget->setAccessibleDescription(QStringLiteral("Positie plakken: sneltoets ") +
+                                       PastePositionKey().toString(QKeySequence::NativeText));
     }
     if (auto* result = dynamic_cast<orbilo::window::ResultLabel*>(widget))
       result->AddMenuAction(historyAction_);
@@ -615,17 +623,48 @@ bool TForm1::FilterKey(QLineEdit* edit, KeyPress keyPress, QEvent* event) {
   return false;
 }
 
+QKeySequence TForm1::PastePositionKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V); }
+
+// "Positie plakken" in the edit `edit`: the clipboard's text, read by the
+// session as one position into the edit's row.
+void TForm1::PastePosition(QLineEdit* edit) {
+  const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+  session_.PastePosition(FieldOf(edit),
+                         std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+// The edits of input A and B: "Positie plakken" by its key and in the context
+// menu; then, in input A, the key filter.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  const KeyPress keyPress = keyPress_.value(watched);
-  if (keyPress == nullptr) return QWidget::eventFilter(watched, event);
+  const std::size_t field = FieldOf(watched);
+  if (field >= texts_.size() ||
+      orbilo::form::kTexts[field].kind == orbilo::form::FieldKind::kResult)
+    return QWidget::eventFilter(watched, event);
   auto* edit = static_cast<QLineEdit*>(watched);
-  // The key filter drops every Ctrl+letter here: the context menu does not
-  // name keys that do nothing.
+  // Its key comes before the edit's own keys and the key filter, which drops
+  // every Ctrl+letter.
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (QKeySequence(key->keyCombination()) == PastePositionKey()) {
+      if (event->type() == QEvent::KeyPress) PastePosition(edit);
+      event->accept();
+      return true;
+    }
+  }
+  const KeyPress keyPress = keyPress_.value(watched);
   if (event->type() == QEvent::ContextMenu) {
-    orbilo::window::ShowContextMenuWithoutKeys(edit,
-                                               static_cast<QContextMenuEvent*>(event)->globalPos());
+    auto* pastePosition = new QAction(QStringLiteral("&Positie plakken"));
+    pastePosition->setShortcut(PastePositionKey());
+    pastePosition->setShortcutContext(Qt::WidgetShortcut);  // its key is the filter's
+    connect(pastePosition, &QAction::triggered, this, [this, edit] { PastePosition(edit); });
+    pastePosition->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    // In input A the key filter drops every Ctrl+letter: the menu does not
+    // name keys that do nothing there.
+    orbilo::window::ShowEditContextMenu(edit, static_cast<QContextMenuEvent*>(event)->globalPos(),
+                                        keyPress != nullptr, {pastePosition});
     return true;
   }
+  if (keyPress == nullptr) return QWidget::eventFilter(watched, event);
   return FilterKey(edit, keyPress, event);
 }
 

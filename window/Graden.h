@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QHash>
+#include <QKeySequence>
 #include <QString>
 #include <QThread>
 #include <QWidget>
@@ -146,6 +147,10 @@ class TForm1 : public QWidget, private orbilo::session::View {
   void ShowHistory();
   orbilo::window::History* HistoryWindow() const { return history_; }
   QAction* HistoryAction() const { return historyAction_; }
+  // "Positie plakken": its key (Ctrl+Shift+V), in any edit of input A or B
+  // and in their context menus.
+  static QKeySequence PastePositionKey();
+  void PastePosition(QLineEdit* edit);
   // A job of the tape's keeper is on its way (tests wait for its end).
   bool KeepingTape() const { return keeping_; }
 

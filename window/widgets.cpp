@@ -231,11 +231,19 @@ void ShowButtonTextColour(QAbstractButton* button, const QPalette& scheme,
   button->setPalette(own);
 }
 
-void ShowContextMenuWithoutKeys(QLineEdit* edit, const QPoint& globalPos) {
+void ShowEditContextMenu(QLineEdit* edit, const QPoint& globalPos, bool withoutKeys,
+                         const std::vector<QAction*>& extra) {
   QMenu* menu = edit->createStandardContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   // Qt writes an entry's key after a tab, as "&Copy\tCtrl+C".
-  for (QAction* action : menu->actions()) action->setText(action->text().section(u'\t', 0, 0));
+  if (withoutKeys) {
+    for (QAction* action : menu->actions()) action->setText(action->text().section(u'\t', 0, 0));
+  }
+  if (!extra.empty()) menu->addSeparator();
+  for (QAction* action : extra) {
+    action->setParent(menu);
+    menu->addAction(action);
+  }
   menu->popup(globalPos);
 }
 

@@ -152,7 +152,11 @@ class CaptionLabel : public QLabel {
 // Shows the edit's own context menu at `globalPos` without the keys beside
 // its entries, for an edit whose key filter drops those keys (every
 // Ctrl+letter): the entries work from the menu, their keys do not.
-void ShowContextMenuWithoutKeys(QLineEdit* edit, const QPoint& globalPos);
+// The edit's context menu at `globalPos`, with `extra` (actions of the
+// window's, each with its key) after Qt's own; without the keys of Qt's own
+// entries when `withoutKeys` (the key filter of input A drops them).
+void ShowEditContextMenu(QLineEdit* edit, const QPoint& globalPos, bool withoutKeys,
+                         const std::vector<QAction*>& extra);
 
 // An etched horizontal line along the bottom of the rectangle: the
 // button-shadow colour in the second row from the bottom, the

@@ -2,9 +2,10 @@
 # Starts the real program on its own X server (Xvfb) and drives it as a user
 # would: reads the title and the fixed size as the window manager sees them,
 # types into input A (digits, and chords that carry letters and symbols),
-# copies a result through the context menu that the Menu key opens, and
-# leaves through the exit button. It starts with X11's -name, one of Qt's own
-# options, which must reach Qt past Orbilo's command line: it names the
+# copies a result through the context menu that the Menu key opens, pastes a
+# result back as a position (Ctrl+Shift+V), and leaves through the exit
+# button. It starts with X11's -name, one of Qt's own options, which must
+# reach Qt past Orbilo's command line: it names the
 # window's instance, while the class stays the desktop entry's
 # StartupWMClass.
 # Usage: program_test.sh <orbilo> <selection-reader>
@@ -61,6 +62,35 @@ wait_until "input A to hold '23' after the chords" 20 reads 23
 click BoogTijd
 xdotool key --delay 100 Menu Down Return
 wait_until "the clipboard to hold 'Tijd/Graden' from the result's menu" 20 reads Tijd/Graden clipboard
+
+# "Positie plakken": a result copied out of the window goes back into input
+# A with Ctrl+Shift+V, and the command that takes it back gives the start. A
+# text that is no position leaves the fields as they were, with a box.
+type_into() {  # <edit> <text>
+  click "$1"
+  xdotool key --delay 50 End shift+Home BackSpace
+  xdotool type --delay 50 "$2"
+}
+type_into TUur 2
+type_into TMin 30
+type_into TSec 15
+click Convert1
+copied=$(text_of BoogTijd)
+[ "$copied" = "37° 33' 45\"" ] || fail "BoogTijd copied: '$copied'"
+click TSec
+xdotool key --delay 100 ctrl+shift+v
+click Convert2
+back=$(text_of BoogTijd)
+[ "$back" = "2u 30' 15\"" ] || fail "BoogTijd after the pasted position: '$back'"
+set_clipboard 17.5
+click TUur
+xdotool key --delay 100 ctrl+shift+v
+box=$(wait_for_window '^Orbilo vs 0\.01$' 20)
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_for_no_window '^Orbilo vs 0\.01$' 20
+held=$(copy_from TUur End shift+Home ctrl+Insert)
+[ "$held" = 37 ] || fail "TUur after a text that is no position: '$held'"
 
 exit_through_button
 echo "program test passed"

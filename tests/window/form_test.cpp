@@ -1088,6 +1088,102 @@ class FormTest : public QObject {
     }
   }
 
+  // "Positie plakken" (Ctrl+Shift+V in an edit of input A or B): each of
+  // the window's own result texts, copied and pasted into input A, goes back
+  // through the command that takes it back to where it came from.
+  void pastePositionRoundTrips_data() {
+    QTest::addColumn<QStringList>("start");  // TDecTek TUur TMin TSec
+    QTest::addColumn<QString>("there");      // the command that gives the result
+    QTest::addColumn<QStringList>("copied");  // the results copied, joined by a blank
+    QTest::addColumn<QString>("back");       // the command that takes it back
+    QTest::addColumn<QStringList>("fields");  // input A after the paste
+    QTest::addColumn<QString>("result");     // BoogTijd after the command back
+    QTest::newRow("time to arc, and back") << QStringList{"", "2", "30", "15"} << "Convert1"
+                                           << QStringList{"BoogTijd"} << "Convert2"
+                                           << QStringList{"", "37", "33", "45"}
+                                           << "2u 30' 15\"";
+    QTest::newRow("arc to time, and back") << QStringList{"", "37", "33", "45"} << "Convert2"
+                                           << QStringList{"BoogTijd"} << "Convert1"
+                                           << QStringList{"", "2", "30", "15"}
+                                           << "37° 33' 45\"";
+    QTest::newRow("position to sign, and back")
+        << QStringList{"", "190", "20", "30"} << "Convert5"
+        << QStringList{"SterBeeld", "BoogTijd"} << "Convert5"
+        << QStringList{"7", "10", "20", "30"} << "190° 20' 30\"";
+    QTest::newRow("as decimal, the same again")
+        << QStringList{"", "317", "40", "35"} << "Convert3" << QStringList{"BoogTijd"}
+        << "Convert3" << QStringList{"", "317", "40", "35"} << "317x 40' 35\"";
+  }
+  void pastePositionRoundTrips() {
+    QFETCH(QStringList, start);
+    QFETCH(QString, there);
+    QFETCH(QStringList, copied);
+    QFETCH(QString, back);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, result);
+    const char* row[] = {"TDecTek", "TUur", "TMin", "TSec"};
+    for (int i = 0; i < 4; ++i) Edit(row[i])->setText(start[i]);
+    Click(qPrintable(there));
+    QStringList texts;
+    for (const QString& name : copied) texts << Text(qPrintable(name));
+    QApplication::clipboard()->setText(texts.join(QLatin1Char(' ')));
+    Click("Wissen1");
+    Edit("TMin")->setFocus();
+    Press(TForm1::PastePositionKey());
+    QStringList shown;
+    for (const char* name : row) shown << Edit(name)->text();
+    QCOMPARE(shown, fields);
+    Click(qPrintable(back));
+    QCOMPARE(Text("BoogTijd"), result);
+  }
+
+  // Input B takes it too, by the key and from the context menu of any of its
+  // edits; a text that is no position leaves the fields as they were and
+  // says what was expected.
+  void pastePositionIntoInputBAndRefused() {
+    const char* rowB[] = {"ZTeken", "ZGraden", "ZMin", "ZSec"};
+    const auto shownB = [&] {
+      QStringList shown;
+      for (const char* name : rowB) shown << Edit(name)->text();
+      return shown;
+    };
+    QApplication::clipboard()->setText(QStringLiteral("♌ 17°45′30″"));
+    Edit("ZSec")->setFocus();
+    Press(TForm1::PastePositionKey());
+    QCOMPARE(shownB(), (QStringList{"5", "17", "45", "30"}));
+    QApplication::clipboard()->setText(QStringLiteral("Vissen 2° 3'"));
+    QLineEdit* zmin = Edit("ZMin");
+    RightClick(zmin, zmin->rect().center());
+    QMenu* menu = OpenMenu();
+    QVERIFY(menu != nullptr);
+    QAction* pastePosition = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text() == QStringLiteral("&Positie plakken")) pastePosition = action;
+    }
+    QVERIFY(pastePosition != nullptr);
+    QCOMPARE(pastePosition->shortcut(), TForm1::PastePositionKey());
+    pastePosition->trigger();
+    menu->close();
+    QCOMPARE(shownB(), (QStringList{"12", "2", "3", ""}));
+
+    Edit("TUur")->setText(QStringLiteral("9"));
+    QApplication::clipboard()->setText(QStringLiteral("17.5°"));
+    Edit("TUur")->setFocus();
+    {
+      // A key's box may open after the next turn of the event loop.
+      BoxWatch watch;
+      Press(TForm1::PastePositionKey());
+      QTRY_COMPARE(watch.count, 1);
+      QVERIFY2(watch.lastText.startsWith(
+                   QStringLiteral("Dit is geen positie, tijd of boog: \"17.5°\".")),
+               qPrintable(watch.lastText));
+      QVERIFY2(watch.lastText.contains(QStringLiteral("Verwacht bijvoorbeeld")),
+               qPrintable(watch.lastText));
+    }
+    QCOMPARE(Edit("TUur")->text(), QStringLiteral("9"));
+    QCOMPARE(shownB(), (QStringList{"12", "2", "3", ""}));
+  }
+
   void readableColours() {
     // On the light scheme the colours are exactly the window's own; on a dark
     // one every label keeps 4.5:1 against the window and the highlighted

@@ -73,6 +73,24 @@ type_into TUur 3
 click Convert1
 check "BoogTijd after the error" "$(text_of BoogTijd)" "52° 33' 45\""
 
+# "Positie plakken": a result copied out of the window goes back into input
+# A with Ctrl+Shift+V, and the command that takes it back gives the start. A
+# text that is no position leaves the fields as they were, with a box.
+time_to_arc
+check "BoogTijd copied" "$(text_of BoogTijd)" "37° 33' 45\""
+click TSec
+xdotool key --delay 100 ctrl+shift+v
+click Convert2
+check "BoogTijd after the pasted position" "$(text_of BoogTijd)" "2u 30' 15\""
+set_clipboard 17.5
+click TUur
+xdotool key --delay 100 ctrl+shift+v
+box=$(wait_for_window '^Orbilo vs 0\.01$' 20)
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_for_no_window '^Orbilo vs 0\.01$' 20
+check "TUur after a text that is no position" "$(edit_text_of TUur)" "37"
+
 # Chords that carry a character type nothing into input A: Ctrl+Alt, which
 # Windows reads as AltGr, and Alt and the Windows key with a letter.
 type_into TUur 2
