@@ -49,11 +49,11 @@ void Session::SetDecimalSeparator(std::string separator) {
 }
 
 std::optional<std::string> Session::Accept(std::size_t field, std::string_view text,
-                                           Entry entry) const {
+                                           TextSource source) const {
   if (field >= std::size(kTexts)) return std::string();
   switch (kTexts[field].kind) {
     case FieldKind::kInputA: {
-      if (entry == Entry::kPasted) return std::nullopt;
+      if (source == TextSource::kPasted) return std::nullopt;
       // Every character through the key filter of input A (the key-press
       // handlers of its edits); what it refuses is dropped.
       std::string kept;

@@ -94,16 +94,24 @@ EMSCRIPTEN_KEEPALIVE void orbilo_set_separator(const char* data, int length) {
   session.SetDecimalSeparator(std::string(Bytes(data, length)));
 }
 
-// A text typed (entry 0) or pasted (1) into field `field`: -1 when it goes in
-// as it is, else the length of the text that goes in its place, which
-// orbilo_out() then holds.
-EMSCRIPTEN_KEEPALIVE int orbilo_accept(int field, int entry, const char* data, int length) {
-  const std::optional<std::string> instead =
-      session.Accept(static_cast<std::size_t>(field), Bytes(data, length),
-                     entry == 0 ? orbilo::session::Entry::kTyped : orbilo::session::Entry::kPasted);
+// A text typed or pasted (`source`, a TextSource) into field `field`: -1 when
+// it goes in as it is, else the length of the text that goes in its place,
+// which orbilo_out() then holds.
+EMSCRIPTEN_KEEPALIVE int orbilo_accept(int field, int source, const char* data, int length) {
+  using orbilo::session::TextSource;
+  const std::optional<std::string> instead = session.Accept(
+      static_cast<std::size_t>(field), Bytes(data, length),
+      source == static_cast<int>(TextSource::kTyped) ? TextSource::kTyped : TextSource::kPasted);
   if (!instead) return -1;
   out = *instead;
   return Length(out);
+}
+
+// "Positie plakken": `data` read as one position into the row of field
+// `field`, shown there through the view; 1 when it was read, 0 when the
+// error box says why not.
+EMSCRIPTEN_KEEPALIVE int orbilo_paste_position(int field, const char* data, int length) {
+  return field >= 0 && session.PastePosition(static_cast<std::size_t>(field), Bytes(data, length)) ? 1 : 0;
 }
 
 // A click on the button of command `command`.

@@ -34,13 +34,16 @@
 #include <string_view>
 
 #include "orbilo/form.h"
+#include "orbilo/session.h"
 
 #include "accessible.h"
 #include "control_table.h"
 #include "controls.h"
 #include "pictures.h"
+#include "text.h"
 
 using orbilo::window::ControlDescription;
+using orbilo::window::FromUtf8;
 using orbilo::window::ControlKind;
 using orbilo::window::Picture;
 
@@ -122,10 +125,6 @@ QJsonObject Row(const ControlDescription& c) {
   return row;
 }
 
-QString FromView(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 const char* FieldKindName(orbilo::form::FieldKind kind) {
   switch (kind) {
     case orbilo::form::FieldKind::kInputA:
@@ -159,19 +158,23 @@ const char* GroupName(orbilo::window::Group group) {
 QJsonObject Form() {
   QJsonArray fields, instructions, commands, colours;
   for (const orbilo::form::TextField& f : orbilo::form::kTexts)
-    fields.append(QJsonObject{{"name", FromView(f.name)}, {"kind", FieldKindName(f.kind)}});
-  for (const orbilo::form::ColourField& c : orbilo::form::kColours) instructions.append(FromView(c.name));
+    fields.append(QJsonObject{{"name", FromUtf8(f.name)}, {"kind", FieldKindName(f.kind)}});
+  for (const orbilo::form::ColourField& c : orbilo::form::kColours) instructions.append(FromUtf8(c.name));
   for (const orbilo::form::CommandEntry& c : orbilo::form::kCommands) {
-    commands.append(QJsonObject{{"button", FromView(c.button)},
+    commands.append(QJsonObject{{"button", FromUtf8(c.button)},
                                 {"instruction", c.instruction.empty() ? QJsonValue(QJsonValue::Null)
-                                                                      : QJsonValue(FromView(c.instruction))}});
+                                                                      : QJsonValue(FromUtf8(c.instruction))}});
   }
-  for (std::string_view name : orbilo::form::kColourNames) colours.append(FromView(name));
+  for (std::string_view name : orbilo::form::kColourNames) colours.append(FromUtf8(name));
   QJsonArray parts;
   for (const ControlDescription& c : orbilo::window::ControlTable())
     parts.append(QJsonObject{{"control", QString::fromUtf8(c.name)}, {"part", GroupName(c.group)}});
-  return {{"fields", fields},     {"instructions", instructions}, {"commands", commands},
-          {"colours", colours}, {"parts", parts}};
+  return {{"fields", fields},
+          {"instructions", instructions},
+          {"commands", commands},
+          {"colours", colours},
+          {"parts", parts},
+          {"pastePosition", FromUtf8(orbilo::session::Session::kPastePositionName)}};
 }
 
 bool Write(const QJsonObject& object, const QDir& folder, const QString& name) {
@@ -207,6 +210,8 @@ int main(int argc, char** argv) {
   QJsonObject keys;
   for (const orbilo::window::Shortcut& s : orbilo::window::Shortcuts())
     keys.insert(QLatin1String(s.button), s.key.toString(QKeySequence::PortableText));
+  keys.insert(QLatin1String("pastePosition"),
+              orbilo::window::PastePositionKey().toString(QKeySequence::PortableText));
 
   QJsonArray controls;
   for (const ControlDescription& c : orbilo::window::ControlTable()) {

@@ -110,6 +110,8 @@ def control_html(c, keys, form):
         return f'<span {" ".join(attrs)} class="{" ".join(classes)}">{content}</span>'
     if kind == "edit":
         classes.append("edit")
+        # Every field of input A and B takes a pasted position by its key.
+        attrs.append(f'aria-keyshortcuts="{aria_keys(keys["pastePosition"])}"')
         if c["flat"]:
             classes.append("flat")
         attrs += ['type="text"', 'inputmode="numeric"', f'maxlength="{c["maxLength"]}"',
@@ -140,6 +142,36 @@ def control_html(c, keys, form):
         return f'<hr {" ".join(attrs)} class="{" ".join(classes)}">'
     fail(f"{name}: unknown kind {kind}")
     return ""
+
+
+# A clipboard with a sheet on it, drawn in the text's colour.
+CLIPBOARD_SVG = ('<svg viewBox="0 0 24 24" width="24" height="24" aria-hidden="true" focusable="false">'
+                 '<path fill="none" stroke="currentColor" stroke-width="2" stroke-linejoin="round" '
+                 'd="M8 4H6a1 1 0 0 0-1 1v15a1 1 0 0 0 1 1h12a1 1 0 0 0 1-1V5a1 1 0 0 0-1-1h-2"/>'
+                 '<rect x="8" y="2.5" width="8" height="4" rx="1" fill="none" stroke="currentColor" stroke-width="2"/>'
+                 '<path stroke="currentColor" stroke-width="2" stroke-linecap="round" d="M9 11h6M9 15h6"/></svg>')
+
+
+def paste_position_buttons(window, form):
+    """The touch view's button of "Positie plakken" for each input row, by
+    the name of the row's last field (it follows that field in the document,
+    and so in the keyboard's order): a thumb has no Ctrl+Shift+V. A clipboard
+    drawn on it; its name, with its row's, for screen readers and as its
+    tooltip; the field of its row it reads into."""
+    fields = {f["name"]: (i, f["kind"]) for i, f in enumerate(form["fields"])}
+    rows = {}
+    for c in window["controls"]:
+        if c["kind"] == "edit" and fields[c["name"]][1] != "result":
+            rows.setdefault(fields[c["name"]][1], []).append(c)
+    name = text(form["pastePosition"])
+    buttons = {}
+    for edits in rows.values():
+        row = text(edits[0]["accessible"].split(",")[0].strip())
+        label = f"{name} in {row[:1].lower() + row[1:]}"
+        buttons[edits[-1]["name"]] = (
+            f'<button type="button" class="paste-position" data-paste-position="{fields[edits[0]["name"]][0]}"'
+            f' aria-label="{label}" title="{label}">{CLIPBOARD_SVG}</button>')
+    return buttons
 
 
 def px(n):
@@ -198,6 +230,8 @@ def touch_rows(window, form):
         row += 1
         return row
 
+    last_edits = set(paste_position_buttons(window, form))
+    paste_rows = []
     for members in parts.values():
         names = [c["name"] for c in members]
         caption = next((c for c in members if c.get("words")), None)
@@ -215,6 +249,8 @@ def touch_rows(window, form):
                     fields_row = new_row()
                 column = 1 if c["kind"] == "speedButton" else 2 + [e for e in entries if e["kind"] == "edit"].index(c)
                 place[name] = (fields_row, str(column))
+                if name in last_edits:
+                    paste_rows.append((name, fields_row + 1))
             elif c is caption:
                 place[name] = (new_row(), None)
             elif c["kind"] == "bitButton" and name in commands:
@@ -251,6 +287,8 @@ def touch_rows(window, form):
         css += f"{selector} {{ grid-row: {r};" + (f" grid-column: {column};" if column else "") + " }\n"
     if command_rows:
         css += f".start-failure {{ grid-row: {min(command_rows)} / {max(command_rows) + 1}; }}\n"
+    for name, r in paste_rows:
+        css += f"#{name} + .paste-position {{ grid-row: {r} / span 2; }}\n"
     return css
 
 
@@ -313,7 +351,9 @@ def main():
 
     keys = window["keys"]
     form = json.loads((args.window / "form.json").read_text(encoding="utf-8"))
-    controls = "\n".join(control_html(c, keys, form) for c in window["controls"])
+    buttons = paste_position_buttons(window, form)
+    controls = "\n".join(control_html(c, keys, form) + (f"\n{buttons[c['name']]}" if c["name"] in buttons else "")
+                         for c in window["controls"])
     page = (args.sources / "index.html").read_text(encoding="utf-8")
     # The information text separates its lines with carriage returns.
     information = text(window["information"].replace("\r", "\n"))

@@ -10,6 +10,9 @@
 // at build time from the window's control table and the core's tables; this
 // module only binds them. Nothing the user types is stored anywhere.
 
+// How a text comes into a field, numbered as the core's TextSource.
+const TextSource = Object.freeze({ typed: 0, pasted: 1 });
+
 const encoder = new TextEncoder();
 // A text that begins with U+FEFF keeps it (the CSV begins with its byte order
 // mark).
@@ -98,8 +101,16 @@ export class Session {
   // What goes into field `field` of `text`, typed or (`pasted`) pasted:
   // null when it goes in as it is, else the text to put in its place.
   accept(field, text, pasted) {
-    const length = this.#withText(text, (p, n) => this.m._orbilo_accept(field, pasted ? 1 : 0, p, n));
+    const source = pasted ? TextSource.pasted : TextSource.typed;
+    const length = this.#withText(text, (p, n) => this.m._orbilo_accept(field, source, p, n));
     return length < 0 ? null : this.#out();
+  }
+
+  // "Positie plakken": `text` read as one position into the row of field
+  // `field` and shown there, or the error box says what was expected. True
+  // when it was read.
+  pastePosition(field, text) {
+    return this.#withText(text, (p, n) => this.m._orbilo_paste_position(field, p, n)) === 1;
   }
 
   // A click on the button of command number `command`.
@@ -290,6 +301,28 @@ function bind(core, showBox, boxOpen, events) {
     }
   }
 
+  // "Positie plakken": a text of the clipboard read by the session as one
+  // position into a row of fields. Ctrl+Shift+V in a field of input A or B
+  // (named in its aria-keyshortcuts): browsers paste on that key as well, as
+  // plain text, and that paste is read as a position; where a browser makes
+  // none, the clipboard is asked for when the key goes up. In the touch view
+  // a button of each row asks for it.
+  const pasteRefused = () => showBox("ErrorBox", "Plakken lukt hier niet: de browser geeft het klembord niet.");
+  const pastePositionFromClipboard = (field) => {
+    if (!navigator.clipboard?.readText) {
+      pasteRefused();
+      return;
+    }
+    navigator.clipboard.readText().then((text) => session().pastePosition(field, text), pasteRefused);
+  };
+  const positionKey = (event) => event.key.toLowerCase() === "v" && event.shiftKey && !event.altKey &&
+    event.ctrlKey !== event.metaKey;
+  for (const button of document.querySelectorAll("[data-paste-position]")) {
+    button.addEventListener("click", () => {
+      if (!boxOpen()) pastePositionFromClipboard(Number(button.dataset.pastePosition));
+    });
+  }
+
   // What goes into a field is the session's to say: typed text through the
   // key filter of input A, digits only in input B. What cannot be refused
   // beforehand (an input method's composition, a browser that does not let
@@ -311,6 +344,21 @@ function bind(core, showBox, boxOpen, events) {
       edit.setSelectionRange(was.start + instead.length, was.start + instead.length);
     };
     const pastedBy = (inputType) => inputType === "insertFromPaste" || inputType === "insertFromDrop";
+    let positionPaste = false;  // Ctrl+Shift+V went down, its paste not yet seen
+    edit.addEventListener("keydown", (event) => {
+      if (!event.repeat) positionPaste = positionKey(event);
+    });
+    edit.addEventListener("paste", (event) => {
+      if (!positionPaste) return;
+      positionPaste = false;
+      event.preventDefault();
+      session().pastePosition(field, event.clipboardData?.getData("text/plain") ?? "");
+    });
+    edit.addEventListener("keyup", () => {
+      if (!positionPaste) return;
+      positionPaste = false;
+      pastePositionFromClipboard(field);
+    });
     let before = null;     // the field before an input that was not refused
     let composing = null;  // the field when a composition began
     edit.addEventListener("compositionstart", () => {
@@ -342,7 +390,7 @@ function bind(core, showBox, boxOpen, events) {
 
   // The keys of the buttons that Tab passes by, where the browser lets the
   // page have them (aria-keyshortcuts, from the window's own keys).
-  const shortcuts = [...document.querySelectorAll("[aria-keyshortcuts]")].map((button) => {
+  const shortcuts = [...document.querySelectorAll("button[aria-keyshortcuts]")].map((button) => {
     const parts = button.getAttribute("aria-keyshortcuts").split("+");
     return { button, key: parts.pop().toLowerCase(), modifiers: new Set(parts) };
   });

@@ -36,6 +36,7 @@
 #include "pictures.h"
 #include "platform.h"
 #include "tape_file.h"
+#include "text.h"
 #include "widgets.h"
 
 TForm1* Form1 = nullptr;
@@ -44,15 +45,14 @@ TForm1* Form1 = nullptr;
 // Application object and message boxes
 // ---------------------------------------------------------------------------
 
+using orbilo::window::FromUtf8;
+using orbilo::window::ToUtf8;
+
 namespace {
 
 QString& TitleStorage() {
   static QString title;
   return title;
-}
-
-QString FromUtf8(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 }  // namespace
@@ -124,9 +124,7 @@ void ShowErrorBox(QWidget* owner, const QString& message) {
 }
 
 void ShowException(QWidget* owner, const QString& message) {
-  const QByteArray utf8 = message.toUtf8();
-  ShowErrorBox(owner, FromUtf8(orbilo::session::BoxMessage(
-                          std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))));
+  ShowErrorBox(owner, FromUtf8(orbilo::session::BoxMessage(ToUtf8(message))));
 }
 
 // ---------------------------------------------------------------------------
@@ -239,10 +237,7 @@ class SessionValidator : public QValidator {
   SessionValidator(const orbilo::session::Session& session, std::size_t field, QObject* parent)
       : QValidator(parent), session_(session), field_(field) {}
   State validate(QString& input, int&) const override {
-    const QByteArray text = input.toUtf8();
-    return session_.Accept(field_,
-                           std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                           orbilo::session::Entry::kPasted)
+    return session_.Accept(field_, ToUtf8(input), orbilo::session::TextSource::kPasted)
                ? Invalid
                : Acceptable;
   }
@@ -341,7 +336,7 @@ QString TForm1::InformationText() { return orbilo::window::InformationText(); }
 void TForm1::BindControls() {
   controls_ = orbilo::window::BuildControls(this);
   for (const auto& [name, member] : kMembers) {
-    QWidget* widget = controls_.value(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    QWidget* widget = controls_.value(FromUtf8(name));
     std::visit(
         [&](auto m) {
           using Widget = std::remove_reference_t<decltype(*(this->*m))>;
@@ -371,7 +366,8 @@ void TForm1::BindControls() {
       edit->installEventFilter(this);
     }
     if (c.Is(orbilo::form::FieldKind::kInputA) || c.Is(orbilo::form::FieldKind::kInputB)) {
-      widget->setAccessibleDescription(QStringLiteral("Positie plakken: sneltoets ") +
+      widget->setAccessibleDescription(FromUtf8(orbilo::session::Session::kPastePositionName) +
+                                       QStringLiteral(": sneltoets ") +
                                        PastePositionKey().toString(QKeySequence::NativeText));
     }
     if (auto* result = dynamic_cast<orbilo::window::ResultLabel*>(widget))
@@ -404,14 +400,14 @@ std::size_t TForm1::FieldOf(const QObject* edit) const {
 // ---------------------------------------------------------------------------
 
 std::string TForm1::FieldText(std::size_t field) {
-  return static_cast<QLineEdit*>(texts_[field])->text().toStdString();
+  return ToUtf8(static_cast<QLineEdit*>(texts_[field])->text());
 }
 
 // A field the session did not name is left as it is: an edit keeps its text
 // exactly as typed or pasted (even a broken surrogate pair that UTF-8 cannot
 // carry), its caret and its selection.
 void TForm1::ShowText(std::size_t field, std::string_view text) {
-  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QString shown = FromUtf8(text);
   if (auto* edit = qobject_cast<QLineEdit*>(texts_[field])) {
     edit->setText(shown);
     return;
@@ -438,7 +434,7 @@ void TForm1::ShowInstruction(std::size_t instruction, orbilo::TColor colour, boo
 }
 
 void TForm1::ShowError(std::string_view message) {
-  ShowErrorBox(this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+  ShowErrorBox(this, FromUtf8(message));
 }
 
 // ---------------------------------------------------------------------------
@@ -579,22 +575,18 @@ void TForm1::TMinKeyPress(QObject* sender, char16_t& key) { key = AcceptedKey(se
 void TForm1::TSecKeyPress(QObject* sender, char16_t& key) { key = AcceptedKey(sender, key); }
 
 char16_t TForm1::AcceptedKey(const QObject* edit, char16_t key) const {
-  const QByteArray typed = QString(QChar(key)).toUtf8();
-  const bool passes = !session_.Accept(FieldOf(edit), std::string_view(typed.constData(),
-                                                                       static_cast<std::size_t>(typed.size())),
-                                       orbilo::session::Entry::kTyped);
+  const bool passes = !session_.Accept(FieldOf(edit), ToUtf8(QString(QChar(key))),
+                                       orbilo::session::TextSource::kTyped);
   return passes ? key : u'\0';
 }
 
 // What the session makes of a text typed into `edit` that is not one key:
 // nullptr to let it in as it is, else the text to put in its place.
 std::optional<QString> TForm1::TypedInstead(const QObject* edit, const QString& typed) const {
-  const QByteArray utf8 = typed.toUtf8();
-  const std::optional<std::string> instead = session_.Accept(
-      FieldOf(edit), std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-      orbilo::session::Entry::kTyped);
+  const std::optional<std::string> instead =
+      session_.Accept(FieldOf(edit), ToUtf8(typed), orbilo::session::TextSource::kTyped);
   if (!instead) return std::nullopt;
-  return QString::fromStdString(*instead);
+  return FromUtf8(*instead);
 }
 
 bool TForm1::FilterKey(QLineEdit* edit, KeyPress keyPress, QEvent* event) {
@@ -623,14 +615,12 @@ bool TForm1::FilterKey(QLineEdit* edit, KeyPress keyPress, QEvent* event) {
   return false;
 }
 
-QKeySequence TForm1::PastePositionKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V); }
+QKeySequence TForm1::PastePositionKey() { return orbilo::window::PastePositionKey(); }
 
 // "Positie plakken" in the edit `edit`: the clipboard's text, read by the
 // session as one position into the edit's row.
 void TForm1::PastePosition(QLineEdit* edit) {
-  const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
-  session_.PastePosition(FieldOf(edit),
-                         std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+  session_.PastePosition(FieldOf(edit), ToUtf8(QGuiApplication::clipboard()->text()));
 }
 
 // The edits of input A and B: "Positie plakken" by its key and in the context
@@ -653,7 +643,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   const KeyPress keyPress = keyPress_.value(watched);
   if (event->type() == QEvent::ContextMenu) {
-    auto* pastePosition = new QAction(QStringLiteral("&Positie plakken"));
+    auto* pastePosition =
+        new QAction(QLatin1Char('&') + FromUtf8(orbilo::session::Session::kPastePositionName));
     pastePosition->setShortcut(PastePositionKey());
     pastePosition->setShortcutContext(Qt::WidgetShortcut);  // its key is the filter's
     connect(pastePosition, &QAction::triggered, this, [this, edit] { PastePosition(edit); });
@@ -680,5 +671,5 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::ReadFormatSettings() {
   const QString point = orbilo::platform::DecimalSeparator();
-  session_.SetDecimalSeparator(point.isEmpty() ? std::string(".") : point.toStdString());
+  session_.SetDecimalSeparator(point.isEmpty() ? std::string(".") : ToUtf8(point));
 }

@@ -192,6 +192,8 @@ std::vector<Shortcut> Shortcuts() {
   };
 }
 
+QKeySequence PastePositionKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V); }
+
 QString InformationText() {
   return QStringLiteral(
       "Orbilo vs 2.0\r\r"

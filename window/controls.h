@@ -41,6 +41,8 @@ struct Shortcut {
   QKeySequence key;
 };
 std::vector<Shortcut> Shortcuts();
+// The key of "Positie plakken" in the edits of input A and B.
+QKeySequence PastePositionKey();
 
 // The text of the information message: five lines, two carriage returns
 // between each two.

@@ -27,15 +27,13 @@
 #include <string>
 #include <utility>
 
+#include "text.h"
+
 namespace orbilo::window {
 
 namespace {
 
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void SetClipboard(const std::string& text) { QApplication::clipboard()->setText(Q(text)); }
+void SetClipboard(const std::string& text) { QApplication::clipboard()->setText(FromUtf8(text)); }
 
 }  // namespace
 
@@ -47,7 +45,7 @@ History::History(Actions actions, QWidget* parent)
 
   model_ = new QStandardItemModel(0, static_cast<int>(std::size(tape::kShownColumns)), this);
   QStringList headers;
-  for (std::string_view column : tape::kShownColumns) headers << Q(column);
+  for (std::string_view column : tape::kShownColumns) headers << FromUtf8(column);
   model_->setHorizontalHeaderLabels(headers);
   list_ = new QTreeView(this);
   list_->setModel(model_);
@@ -125,7 +123,7 @@ void History::Show(const std::deque<tape::Entry>& entries) {
   model_->setRowCount(0);
   for (const tape::Entry& entry : entries_) {
     QList<QStandardItem*> row;
-    for (const std::string& text : tape::Shown(entry)) row << new QStandardItem(Q(text));
+    for (const std::string& text : tape::Shown(entry)) row << new QStandardItem(FromUtf8(text));
     model_->appendRow(row);
   }
   for (int column = 0; column < 4; ++column) list_->resizeColumnToContents(column);

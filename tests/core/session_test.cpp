@@ -124,35 +124,35 @@ TEST_F(SessionTest, WhatGoesIntoAField) {
   struct Case {
     std::size_t field;
     std::string text;
-    Entry entry;
+    TextSource source;
     std::optional<std::string> accepted;  // nullopt: as it is
   };
   const Case cases[] = {
       // Input A, typed: the key filter; several characters at once keep
       // their digits.
-      {uur, "7", Entry::kTyped, std::nullopt},
-      {uur, "\b", Entry::kTyped, std::nullopt},
-      {uur, "\n", Entry::kTyped, std::nullopt},
-      {uur, "a", Entry::kTyped, ""},
-      {uur, "\r", Entry::kTyped, ""},
-      {uur, "€", Entry::kTyped, ""},
-      {uur, "😀", Entry::kTyped, ""},
-      {uur, "12", Entry::kTyped, std::nullopt},
-      {uur, "1a3", Entry::kTyped, "13"},
-      {uur, "4\b5", Entry::kTyped, std::nullopt},
-      {uur, "\xff", Entry::kTyped, ""},
+      {uur, "7", TextSource::kTyped, std::nullopt},
+      {uur, "\b", TextSource::kTyped, std::nullopt},
+      {uur, "\n", TextSource::kTyped, std::nullopt},
+      {uur, "a", TextSource::kTyped, ""},
+      {uur, "\r", TextSource::kTyped, ""},
+      {uur, "€", TextSource::kTyped, ""},
+      {uur, "😀", TextSource::kTyped, ""},
+      {uur, "12", TextSource::kTyped, std::nullopt},
+      {uur, "1a3", TextSource::kTyped, "13"},
+      {uur, "4\b5", TextSource::kTyped, std::nullopt},
+      {uur, "\xff", TextSource::kTyped, ""},
       // Input A, pasted: as it is, for the command to read.
-      {uur, "1a3", Entry::kPasted, std::nullopt},
+      {uur, "1a3", TextSource::kPasted, std::nullopt},
       // Input B: digits only, typed or pasted, else nothing.
-      {zMin, "59", Entry::kTyped, std::nullopt},
-      {zMin, "5a", Entry::kPasted, ""},
-      {zMin, "\b", Entry::kTyped, ""},
-      {zMin, "", Entry::kPasted, std::nullopt},
+      {zMin, "59", TextSource::kTyped, std::nullopt},
+      {zMin, "5a", TextSource::kPasted, ""},
+      {zMin, "\b", TextSource::kTyped, ""},
+      {zMin, "", TextSource::kPasted, std::nullopt},
       // A result takes nothing.
-      {boog, "1", Entry::kPasted, ""},
+      {boog, "1", TextSource::kPasted, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(session.Accept(c.field, c.text, c.entry), c.accepted)
+    EXPECT_EQ(session.Accept(c.field, c.text, c.source), c.accepted)
         << form::kTexts[c.field].name << " " << c.text;
   }
 }

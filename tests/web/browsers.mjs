@@ -7,6 +7,7 @@
 //   const browser = await launch("firefox");
 //   const tab = await browser.open(url, { width: 1280, height: 800 });
 //   await tab.click("#TUur"); await tab.type("12"); await tab.press("Enter");
+//   await tab.paste("17° 45'", "Control+Shift+V");
 //   await tab.evaluate((id) => document.getElementById(id).value, "TUur");
 //   await browser.close();
 import { spawn, spawnSync } from "node:child_process";
@@ -118,13 +119,13 @@ class PuppeteerTab {
     for (const modifier of keys.reverse()) await this.page.keyboard.up(modifier);
   }
 
-  // Puts `text` on the clipboard, then pastes it with the keyboard.
-  async paste(text) {
+  // Puts `text` on the clipboard, then pastes it with the keyboard's `chord`.
+  async paste(text, chord = "Control+V") {
     if (this.engine === "chromium") {
       await this.context.overridePermissions(new URL(this.page.url()).origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
     }
     await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
-    await this.press("Control+V");
+    await this.press(chord);
   }
 
   async close() {
@@ -368,8 +369,9 @@ class WebKitTab {
       ...keys.reverse().map((value) => ({ type: "keyUp", value }))]);
   }
 
-  // The X clipboard holds `text` (xclip), then the keyboard pastes it.
-  async paste(text) {
+  // The X clipboard holds `text` (xclip), then the keyboard's `chord` pastes
+  // it.
+  async paste(text, chord = "Control+V") {
     // xclip serves the selection from a process it leaves in the background,
     // and returns before that process owns the selection: the paste waits
     // until the clipboard gives the text, else it could paste what an
@@ -380,7 +382,7 @@ class WebKitTab {
       const read = spawnSync("xclip", ["-o", "-selection", "clipboard"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
       return read.status === 0 && read.stdout === text ? true : undefined;
     });
-    await this.press("Control+V");
+    await this.press(chord);
   }
 
   async close() {

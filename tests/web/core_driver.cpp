@@ -183,7 +183,7 @@ int main() {
     } else if (f[0] == "accept" && f.size() == 4) {
       const std::optional<std::string> instead = session.Accept(
           index(1), f[3],
-          f[2] == "0" ? orbilo::session::Entry::kTyped : orbilo::session::Entry::kPasted);
+          f[2] == "0" ? orbilo::session::TextSource::kTyped : orbilo::session::TextSource::kPasted);
       std::cout << (instead ? "instead " + Escape(*instead) : "as is") << '\n';
     } else if (f[0] == "number") {
       std::cout << Number(f) << '\n';

@@ -162,6 +162,43 @@ test(`${engine}: a pasted bad text stops the command with the error box, and the
   await close(tab);
 });
 
+// "Positie plakken" (Ctrl+Shift+V): a result of the page, copied and pasted
+// into input A as a position, goes back through the command that takes it
+// back to where it came from; a text that is no position changes no field.
+test(`${engine}: a result pasted as a position goes back through its command; a text that is no position leaves the fields`, async () => {
+  const tab = await open();
+  const rows = [
+    { start: ["", "2", "30", "15"], there: "Convert1", copied: ["BoogTijd"], back: "Convert2", fields: ["", "37", "33", "45"], result: "2u 30' 15\"" },
+    { start: ["", "37", "33", "45"], there: "Convert2", copied: ["BoogTijd"], back: "Convert1", fields: ["", "2", "30", "15"], result: "37° 33' 45\"" },
+    { start: ["", "190", "20", "30"], there: "Convert5", copied: ["SterBeeld", "BoogTijd"], back: "Convert5", fields: ["7", "10", "20", "30"], result: "190° 20' 30\"" },
+    { start: ["", "317", "40", "35"], there: "Convert3", copied: ["BoogTijd"], back: "Convert3", fields: ["", "317", "40", "35"], result: "317x 40' 35\"" },
+  ];
+  const rowA = ["TDecTek", "TUur", "TMin", "TSec"];
+  for (const row of rows) {
+    await type(tab, Object.fromEntries(rowA.map((id, i) => [id, row.start[i]])));
+    await tab.click(`#${row.there}`);
+    const copied = (await texts(tab, row.copied)).join(" ");
+    await tab.click("#Wissen1");
+    await tab.click("#TMin");
+    await tab.paste(copied, "Control+Shift+V");
+    assert.deepEqual(await texts(tab, rowA), row.fields, copied);
+    await tab.click(`#${row.back}`);
+    assert.deepEqual(await texts(tab, ["BoogTijd"]), [row.result], copied);
+  }
+  const before = await texts(tab, rowA);
+  await tab.click("#TUur");
+  await tab.paste("17.5°", "Control+Shift+V");
+  const box = await tab.evaluate(() => {
+    const b = document.getElementById("ErrorBox");
+    return { open: b.open, text: b.querySelector(".box-text").textContent };
+  });
+  assert.equal(box.open, true);
+  assert.match(box.text, /^Dit is geen positie, tijd of boog: "17\.5°"\.\n.*\nVerwacht bijvoorbeeld /s);
+  await tab.click("#ErrorBox .box-ok");
+  assert.deepEqual(await texts(tab, rowA), before);
+  await close(tab);
+});
+
 test(`${engine}: once opened, the page opens and computes without its server`, async () => {
   const own = await serve(pageDir);
   const tab = await browser.open(own.url);

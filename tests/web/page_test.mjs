@@ -527,6 +527,39 @@ test("the touch view on phones: one column, targets of 44 x 44, text of 16 px, n
   }
 });
 
+// A thumb has no Ctrl+Shift+V: in the touch view a button under each input
+// row's clear button reads the clipboard into the row as a position, or says
+// why it cannot.
+test("the touch view's \"Positie plakken\" buttons: one under each input row, 44 px, named, reading into their row", async () => {
+  const session = await open({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const { page, context } = session;
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  const buttons = await page.evaluate(() => [...document.querySelectorAll("[data-paste-position]")].map((b) => {
+    const r = b.getBoundingClientRect();
+    const field = document.querySelector(`[data-field="${b.dataset.pastePosition}"]`).getBoundingClientRect();
+    return { name: b.getAttribute("aria-label"), tooltip: b.title, width: r.width, height: r.height, under: r.top >= field.bottom };
+  }));
+  assert.deepEqual(buttons.map((b) => [b.name, b.tooltip, b.under]),
+    [["Positie plakken in invoer A", "Positie plakken in invoer A", true], ["Positie plakken in invoer B", "Positie plakken in invoer B", true]]);
+  for (const b of buttons) assert.ok(b.width >= 44 && b.height >= 44, JSON.stringify(b));
+  const row = (ids) => texts(page, ids);
+  await page.evaluate(() => navigator.clipboard.writeText("Leeuw 17° 45′"));
+  await page.tap("[data-paste-position='4']");
+  await page.waitForFunction(() => document.getElementById("ZGraden").value !== "");
+  assert.deepEqual(await row(["ZTeken", "ZGraden", "ZMin", "ZSec"]), ["5", "17", "45", ""]);
+  assert.deepEqual(await row(["TDecTek", "TUur", "TMin", "TSec"]), ["", "", "", ""]);
+  await page.evaluate(() => navigator.clipboard.writeText("twee posities: 17° 18°"));
+  await page.tap("[data-paste-position='0']");
+  await page.waitForSelector("#ErrorBox[open]");
+  assert.match(await page.textContent("#ErrorBox-text"), /^Dit is geen positie, tijd of boog: /);
+  await page.click("#ErrorBox .box-ok");
+  assert.deepEqual(await row(["TDecTek", "TUur", "TMin", "TSec"]), ["", "", "", ""]);
+  // In the wide view the key does it, and the buttons are not there.
+  await page.setViewportSize({ width: 1280, height: 800 });
+  assert.equal(await page.evaluate(() => [...document.querySelectorAll("[data-paste-position]")].some((b) => b.checkVisibility())), false);
+  await close(session);
+});
+
 test("the wide view follows zoom and text size; at 400 % the touch view takes over", async () => {
   // Zoom is a view of fewer CSS pixels, each drawn with more device pixels.
   const textAt = async (options) => {

@@ -47,7 +47,8 @@ class View {
 
 // How a text comes into a field: typed (a key, or what an input method
 // commits) or pasted (also dropped, or set by a program).
-enum class Entry { kTyped, kPasted };
+// (The page passes the numbers as they stand.)
+enum class TextSource { kTyped = 0, kPasted = 1 };
 
 class Session {
  public:
@@ -68,7 +69,8 @@ class Session {
   // once keeps the digits the filter leaves; a paste goes in as it is, for
   // the command to read. Input B takes digits only, typed or pasted, and
   // refuses any other text whole. Results take nothing.
-  std::optional<std::string> Accept(std::size_t field, std::string_view text, Entry entry) const;
+  std::optional<std::string> Accept(std::size_t field, std::string_view text,
+                                    TextSource source) const;
 
   // "Positie plakken": `text` (UTF-8, the clipboard's) as one position, time
   // or arc for the row of the input field `field` (input A or B), read by
@@ -77,6 +79,8 @@ class Session {
   // what was expected. A result field takes nothing. True when read.
   //   PastePosition(TUur, "Leeuw 17° 45'") -> TDecTek "5", TUur "17", TMin "45", TSec ""
   bool PastePosition(std::size_t field, std::string_view text);
+  // The action's name, as every front end shows it.
+  static constexpr std::string_view kPastePositionName = "Positie plakken";
 
   // Runs the command `command` (form::kCommands): the clear buttons too.
   void Run(std::size_t command);
