@@ -111,10 +111,99 @@ void Session::Run(std::size_t command) {
     for (std::size_t r = 0; r < c.results->size(); ++r)
       entry.results.at(r) = state_.*kTexts[form::Find(kTexts, (*c.results)[r])].member;
     if (error) entry.error = *error;
-    tape_.Add(std::move(entry));
-    view_.TapeAdded(tape_.Entries().back());
+    tape_.Add(entry);
+    unsaved_.push_back(std::move(entry));
+    if (unsaved_.size() > tape::kCapacity) unsaved_.pop_front();
+    view_.TapeChanged();
+    waitForCommand_ = false;
+    KeepNext();
   }
   if (error) view_.ShowError(*error);
+}
+
+void Session::OpenTape() {
+  opened_ = true;
+  KeepNext();
+}
+
+void Session::SetKeeping(bool on) {
+  keeping_ = on;
+  waitForCommand_ = false;
+  KeepNext();
+}
+
+void Session::KeepNext() {
+  if (!opened_ || !keeping_ || jobsOut_ > 0 || waitForCommand_) return;
+  if (read_ && unsaved_.empty()) return;
+  Ask(tape::KeepJob::Kind::kMerge);
+}
+
+void Session::Ask(tape::KeepJob::Kind kind) {
+  tape::KeepJob job;
+  job.number = ++jobs_;
+  job.kind = kind;
+  if (kind == tape::KeepJob::Kind::kMerge) job.unsaved.assign(unsaved_.begin(), unsaved_.end());
+  job.stamp = tape::Stamp();
+  ++jobsOut_;
+  view_.KeepTape(std::move(job));
+}
+
+void Session::TapeKept(tape::Kept kept) {
+  if (jobsOut_ > 0) --jobsOut_;
+  // A job asked before a clear: what it kept went with the clear.
+  if (kept.job > clearedAt_) {
+    read_ = true;
+    if (kept.written) {
+      // The kept tape, with what came in while it was written after it.
+      unsaved_.erase(unsaved_.begin(),
+                     unsaved_.begin() + static_cast<std::ptrdiff_t>(std::min(kept.sent, unsaved_.size())));
+      kept.entries.insert(kept.entries.end(), unsaved_.begin(), unsaved_.end());
+      tape_.Replace(std::move(kept.entries));
+      view_.TapeChanged();
+    } else {
+      waitForCommand_ = true;
+    }
+    // A text set aside is said each time; a tape kept in memory only once a
+    // run.
+    if (!kept.message.empty() && !(kept.inMemory && toldInMemory_)) {
+      toldInMemory_ = toldInMemory_ || kept.inMemory;
+      view_.ShowTapeMessage(kept.message);
+    }
+  }
+  KeepNext();
+}
+
+void Session::ClearTape() {
+  tape_.Clear();
+  unsaved_.clear();
+  clearedAt_ = jobs_;
+  view_.TapeChanged();
+  // Jobs run in the order asked: the clear comes after any on its way.
+  if (opened_ && keeping_) Ask(tape::KeepJob::Kind::kClear);
+}
+
+Session::TapeActions Session::TapeActionsEnabled(std::size_t chosen, bool current) const {
+  const bool any = !tape_.Entries().empty();
+  return {.copyChosen = any && chosen > 0,
+          .copyAll = any,
+          .saveCsv = any,
+          .putBack = any && current,
+          .clear = any};
+}
+
+std::string Session::TapeText(TapeForm form, std::span<const std::size_t> entries) const {
+  std::vector<tape::Entry> chosen;
+  for (std::size_t i : entries) {
+    if (i < tape_.Entries().size()) chosen.push_back(tape_.Entries()[i]);
+  }
+  const std::span<const tape::Entry> all(chosen);
+  return form == TapeForm::kCsv ? tape::Csv(all) : tape::Tsv(all);
+}
+
+std::string Session::TapeText(TapeForm form) const {
+  if (form == TapeForm::kCsv) return tape::Csv(tape_.Entries());
+  const std::vector<tape::Entry> newestFirst(tape_.Entries().rbegin(), tape_.Entries().rend());
+  return tape::Tsv(std::span<const tape::Entry>(newestFirst));
 }
 
 bool Session::PastePosition(std::size_t field, std::string_view text) {

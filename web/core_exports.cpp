@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <deque>
 #include <span>
 #include <vector>
 #include <iterator>
@@ -25,6 +26,7 @@
 #include "orbilo/form.h"
 #include "orbilo/session.h"
 #include "orbilo/tape.h"
+#include "orbilo/tape_keeping.h"
 
 // The page's view (web/view_library.js).
 extern "C" {
@@ -34,7 +36,16 @@ std::uint8_t* orbilo_view_field_text(int field);
 void orbilo_view_show_text(int field, const char* text, int length);
 void orbilo_view_show_instruction(int instruction, const char* colour, int length, int ranLast);
 void orbilo_view_show_error(const char* message, int length);
-void orbilo_view_tape_added();
+void orbilo_view_tape_changed();
+void orbilo_view_keep_tape();
+void orbilo_view_show_tape_message(const char* message, int length);
+// The page's storage: the text kept under `key` as a block from malloc: its
+// Store::Found (4 bytes, little endian), its length (4 bytes), then its
+// UTF-8 bytes. The caller frees it.
+std::uint8_t* orbilo_store_read(const char* key, int keyLength);
+// 1 when written (set aside), 0 when the storage refused.
+int orbilo_store_write(const char* key, int keyLength, const char* text, int length);
+int orbilo_store_set_aside(const char* key, int keyLength, const char* aside, int asideLength);
 }
 
 namespace {
@@ -61,7 +72,43 @@ class PageView : public orbilo::session::View {
   void ShowError(std::string_view message) override {
     orbilo_view_show_error(message.data(), Length(message));
   }
-  void TapeAdded(const orbilo::tape::Entry&) override { orbilo_view_tape_added(); }
+  void TapeChanged() override { orbilo_view_tape_changed(); }
+  // The page runs the jobs in a task of their own (orbilo_keep_run), so that
+  // a command's results are shown before the storage is.
+  void KeepTape(orbilo::tape::KeepJob job) override {
+    jobs.push_back(std::move(job));
+    orbilo_view_keep_tape();
+  }
+  void ShowTapeMessage(std::string_view message) override {
+    orbilo_view_show_tape_message(message.data(), Length(message));
+  }
+
+  std::deque<orbilo::tape::KeepJob> jobs;
+};
+
+// The page's storage for its origin, by key.
+class PageStore : public orbilo::tape::Store {
+ public:
+  Found Read(std::string& text) override {
+    std::uint8_t* block = orbilo_store_read(kKey.data(), Length(kKey));
+    std::uint32_t found = 0, length = 0;
+    std::memcpy(&found, block, sizeof found);
+    std::memcpy(&length, block + sizeof found, sizeof length);
+    text.assign(reinterpret_cast<const char*>(block + sizeof found + sizeof length), length);
+    std::free(block);
+    return found == 1 ? Found::kText : found == 2 ? Found::kRefused : Found::kNothing;
+  }
+  bool Write(std::string_view text) override {
+    return orbilo_store_write(kKey.data(), Length(kKey), text.data(), Length(text)) == 1;
+  }
+  bool SetAside(std::string_view name) override {
+    return orbilo_store_set_aside(kKey.data(), Length(kKey), name.data(), Length(name)) == 1;
+  }
+  std::string Name() const override { return std::string(kKey); }
+  std::string Place() const override { return "in deze browser"; }
+
+ private:
+  static constexpr std::string_view kKey = "orbilo-geschiedenis";
 };
 
 PageView view;
@@ -170,53 +217,50 @@ EMSCRIPTEN_KEEPALIVE int orbilo_tape_shown(int entry, int column) {
   return Length(out);
 }
 
-// The tape's texts in orbilo_out(), their length returned: `form` 0 the
-// stored form, 1 tab-separated lines of the entries whose numbers are
-// listed (`count` of them at `numbers`), 2 CSV of all.
+// The tape's texts in orbilo_out(), their length returned: `form` a
+// Session::TapeForm, of the entries whose numbers are listed (`count` of
+// them at `numbers`), or with `count` -1 of all.
 EMSCRIPTEN_KEEPALIVE int orbilo_tape_text(int form, const int* numbers, int count) {
-  const auto& entries = session.Tape().Entries();
-  switch (form) {
-    case 0:
-      out = orbilo::tape::Stored(entries);
-      break;
-    case 1: {
-      std::vector<orbilo::tape::Entry> chosen;
-      for (int i = 0; i < count; ++i) {
-        if (numbers[i] >= 0 && static_cast<std::size_t>(numbers[i]) < entries.size())
-          chosen.push_back(entries[static_cast<std::size_t>(numbers[i])]);
-      }
-      out = orbilo::tape::Tsv(std::span<const orbilo::tape::Entry>(chosen));
-      break;
+  using TapeForm = orbilo::session::Session::TapeForm;
+  const TapeForm shape = form == static_cast<int>(TapeForm::kCsv) ? TapeForm::kCsv : TapeForm::kLines;
+  if (count < 0) {
+    out = session.TapeText(shape);
+  } else {
+    std::vector<std::size_t> chosen;
+    for (int i = 0; i < count; ++i) {
+      if (numbers[i] >= 0) chosen.push_back(static_cast<std::size_t>(numbers[i]));
     }
-    case 2:
-      out = orbilo::tape::Csv(entries);
-      break;
-    default:
-      return -1;
+    out = session.TapeText(shape, chosen);
   }
   return Length(out);
 }
 
-// The tape as kept (its stored form, empty for none) with the last `unsaved`
-// entries of this page's tape after it: the page's tape from now on, its
-// stored form in orbilo_out() to keep. Returns the length of that, or -1
-// when the kept text is not a tape (the page's tape stays as it is).
-EMSCRIPTEN_KEEPALIVE int orbilo_tape_keep(const char* data, int length, int unsaved) {
-  std::vector<orbilo::tape::Entry> entries;
-  if (length > 0) {
-    auto kept = orbilo::tape::Parse(Bytes(data, length));
-    if (!kept) return -1;
-    entries = std::move(*kept);
-  }
-  const auto& own = session.Tape().Entries();
-  const std::size_t take = std::min(own.size(), static_cast<std::size_t>(std::max(unsaved, 0)));
-  entries.insert(entries.end(), own.end() - static_cast<std::ptrdiff_t>(take), own.end());
-  session.Tape().Replace(std::move(entries));
-  out = orbilo::tape::Stored(session.Tape().Entries());
-  return Length(out);
+// Whether the history's action `action` can be used (in the order of
+// Session::TapeActions: 0 copy the chosen, 1 copy all, 2 save as CSV, 3 put
+// back, 4 clear), with `chosen` entries chosen and `current` one current.
+EMSCRIPTEN_KEEPALIVE int orbilo_tape_action_enabled(int action, int chosen, int current) {
+  const auto enabled =
+      session.TapeActionsEnabled(static_cast<std::size_t>(std::max(chosen, 0)), current != 0);
+  const bool all[] = {enabled.copyChosen, enabled.copyAll, enabled.saveCsv, enabled.putBack,
+                      enabled.clear};
+  return action >= 0 && static_cast<std::size_t>(action) < std::size(all) && all[action] ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void orbilo_tape_clear() { session.Tape().Clear(); }
+// Keeping the tape in the page's storage (orbilo/tape_keeping.h): the
+// storage can be used; the user's choice; the jobs the session asked for,
+// run; the tape cleared (after the question).
+EMSCRIPTEN_KEEPALIVE void orbilo_open_tape() { session.OpenTape(); }
+EMSCRIPTEN_KEEPALIVE void orbilo_set_keeping(int on) { session.SetKeeping(on != 0); }
+EMSCRIPTEN_KEEPALIVE int orbilo_keeping() { return session.Keeping() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void orbilo_keep_run() {
+  PageStore store;
+  while (!view.jobs.empty()) {
+    orbilo::tape::KeepJob job = std::move(view.jobs.front());
+    view.jobs.pop_front();
+    session.TapeKept(orbilo::tape::Run(job, store));
+  }
+}
+EMSCRIPTEN_KEEPALIVE void orbilo_clear_tape() { session.ClearTape(); }
 
 // Entry `entry`'s inputs back into the fields of input A (`inputB` 0) or B.
 EMSCRIPTEN_KEEPALIVE void orbilo_tape_put_back(int entry, int inputB) {

@@ -153,6 +153,23 @@ const char* GroupName(orbilo::window::Group group) {
   return "?";
 }
 
+// The history's words (orbilo/tape.h), '&' and all.
+QJsonObject TapeWords() {
+  namespace words = orbilo::tape::words;
+  return {{"title", FromUtf8(words::kTitle)},
+          {"description", FromUtf8(words::kDescription)},
+          {"copyChosen", FromUtf8(words::kCopyChosen)},
+          {"copyAll", FromUtf8(words::kCopyAll)},
+          {"saveCsv", FromUtf8(words::kSaveCsv)},
+          {"putBackA", FromUtf8(words::kPutBackA)},
+          {"putBackB", FromUtf8(words::kPutBackB)},
+          {"clear", FromUtf8(words::kClear)},
+          {"clearQuestion", FromUtf8(words::kClearQuestion)},
+          {"keepChoice", FromUtf8(words::kKeepChoice)},
+          {"keepChoiceDescription", FromUtf8(words::kKeepChoiceDescription)},
+          {"csvFileName", FromUtf8(words::kCsvFileName)}};
+}
+
 // The form's tables as the page numbers them, and the part of the window
 // each control belongs to, in the table's order.
 QJsonObject Form() {
@@ -174,7 +191,8 @@ QJsonObject Form() {
           {"commands", commands},
           {"colours", colours},
           {"parts", parts},
-          {"pastePosition", FromUtf8(orbilo::session::Session::kPastePositionName)}};
+          {"pastePosition", FromUtf8(orbilo::session::Session::kPastePositionName)},
+          {"tape", TapeWords()}};
 }
 
 bool Write(const QJsonObject& object, const QDir& folder, const QString& name) {

@@ -152,6 +152,19 @@ CLIPBOARD_SVG = ('<svg viewBox="0 0 24 24" width="24" height="24" aria-hidden="t
                  '<path stroke="currentColor" stroke-width="2" stroke-linecap="round" d="M9 11h6M9 15h6"/></svg>')
 
 
+def tape_words(words):
+    """The history's words (form.json's "tape", the core's) for the page's
+    placeholders: @TAPE_COPY_CHOSEN@ and so on, without the desktop's '&'.
+    @TAPE_PUT_BACK@ is what the two put-back buttons share ("Terug naar
+    invoer")."""
+    out = {}
+    for name, value in words.items():
+        key = "@TAPE_" + re.sub(r"(?<!^)(?=[A-Z])", "_", name).upper() + "@"
+        out[key] = text(value.replace("&", ""))
+    out["@TAPE_PUT_BACK@"] = text(words["putBackA"].replace("&", "").rsplit(" ", 1)[0])
+    return out
+
+
 def paste_position_buttons(window, form):
     """The touch view's button of "Positie plakken" for each input row, by
     the name of the row's last field (it follows that field in the document,
@@ -361,7 +374,7 @@ def main():
                        "@APPLICATION_TITLE@": text(window["applicationTitle"]),
                        "@INFORMATION@": information,
                        "@RAN_LAST@": text(window["ranLast"]),
-                       "@CONTROLS@": controls}.items():
+                       "@CONTROLS@": controls, **tape_words(form["tape"])}.items():
         if key not in page:
             fail(f"index.html lacks {key}")
         page = page.replace(key, value)

@@ -8,10 +8,16 @@
 // controls, their places, their settings and the numbers the session gives
 // fields, instructions and commands stand in index.html and orbilo.css, made
 // at build time from the window's control table and the core's tables; this
-// module only binds them. Nothing the user types is stored anywhere.
+// module only binds them. The tape of results is kept in the page's storage
+// for its origin, as the core decides (bindTape), unless the user chose not
+// to; nothing else the user types is stored.
 
 // How a text comes into a field, numbered as the core's TextSource.
 const TextSource = Object.freeze({ typed: 0, pasted: 1 });
+// The tape's text forms and the history's actions, numbered as the core's
+// Session::TapeForm and Session::TapeActions.
+export const TapeForm = Object.freeze({ lines: 0, csv: 1 });
+export const TapeAction = Object.freeze({ copyChosen: 0, copyAll: 1, saveCsv: 2, putBack: 3, clear: 4 });
 
 const encoder = new TextEncoder();
 // A text that begins with U+FEFF keeps it (the CSV begins with its byte order
@@ -134,30 +140,47 @@ export class Session {
     return this.m._orbilo_tape_shown(entry, column) < 0 ? null : this.#out();
   }
 
-  // "stored" (the form kept between visits), "lines" (tab-separated lines of
-  // the entries numbered in `numbers`) or "csv".
-  tapeText(form, numbers = []) {
-    const bytes = new Uint8Array(Int32Array.from(numbers).buffer);
-    const pointer = this.m._malloc(bytes.length + 4);
+  // The entries numbered in `numbers` (all, newest first, without), as
+  // tab-separated lines (TapeForm.lines) or CSV (TapeForm.csv, all oldest
+  // first).
+  tapeText(form, numbers = null) {
+    const list = Int32Array.from(numbers ?? []);
+    const pointer = this.m._malloc(list.byteLength + 4);
     try {
-      this.m.HEAPU8.set(bytes, pointer);
-      const code = { stored: 0, lines: 1, csv: 2 }[form];
-      return this.m._orbilo_tape_text(code, pointer, numbers.length) < 0 ? null : this.#out();
+      this.m.HEAPU8.set(new Uint8Array(list.buffer), pointer);
+      this.m._orbilo_tape_text(form, pointer, numbers === null ? -1 : list.length);
+      return this.#out();
     } finally {
       this.m._free(pointer);
     }
   }
 
-  // The kept tape (its stored form, "" for none) with this page's last
-  // `unsaved` entries after it becomes the page's tape: its stored form to
-  // keep, or null when `kept` is no tape (the tape stays as it was).
-  tapeKeep(kept, unsaved) {
-    const length = this.#withText(kept, (p, n) => this.m._orbilo_tape_keep(p, n, unsaved));
-    return length < 0 ? null : this.#out();
+  // Whether the history's action `action` (TapeAction) can be used, with
+  // `chosen` entries chosen and (`current`) one current.
+  tapeActionEnabled(action, chosen, current) {
+    return this.m._orbilo_tape_action_enabled(action, chosen, current ? 1 : 0) === 1;
   }
 
-  tapeClear() {
-    this.m._orbilo_tape_clear();
+  // Keeping the tape: the storage can be used; the user's choice; the jobs
+  // the session asked for (view.keepTape), run; the tape cleared.
+  openTape() {
+    this.m._orbilo_open_tape();
+  }
+
+  setKeeping(on) {
+    this.m._orbilo_set_keeping(on ? 1 : 0);
+  }
+
+  keeping() {
+    return this.m._orbilo_keeping() === 1;
+  }
+
+  keepRun() {
+    this.m._orbilo_keep_run();
+  }
+
+  clearTape() {
+    this.m._orbilo_clear_tape();
   }
 
   // Entry `entry`'s inputs back into the fields of input A, or of B.
@@ -196,8 +219,8 @@ export function decimalSeparator(language = navigator.language) {
 // ---------------------------------------------------------------------------
 
 // The page's side of the session's contract, over the document's fields,
-// instruction labels and error box; `showBox` opens a box, `events.tapeAdded`
-// hears of each new entry of the tape.
+// instruction labels and error box, and the page's storage; `showBox` opens a
+// box, `events` hears what the tape asks (bindTape).
 function pageView(showBox, events) {
   const fields = [];
   for (const element of document.querySelectorAll("[data-field]")) fields[Number(element.dataset.field)] = element;
@@ -226,7 +249,10 @@ function pageView(showBox, events) {
       else button?.removeAttribute("aria-describedby");
     },
     showError: (message) => showBox("ErrorBox", message),
-    tapeAdded: () => events.tapeAdded(),
+    tapeChanged: () => events.tapeChanged(),
+    keepTape: () => events.keepTape(),
+    showTapeMessage: (message) => events.showTapeMessage(message),
+    storage: pageStorage,
   };
 }
 
@@ -255,15 +281,14 @@ function start() {
   for (const box of document.querySelectorAll("dialog")) {
     box.querySelector(".box-ok").addEventListener("click", () => box.close());
   }
-  const events = { tapeAdded() {} };
+  const events = { tapeChanged() {}, keepTape() {}, showTapeMessage() {} };
   return compileCore(pageView(showBox, events)).then((core) => bind(core, showBox, boxOpen, events), startFailed);
 }
 
 // `core()` gives the session.
 function bind(core, showBox, boxOpen, events) {
   const edits = [...document.querySelectorAll("input[data-field]")];
-  const tape = bindTape(core, showBox);
-  events.tapeAdded = tape.added;
+  const tape = bindTape(core, showBox, events);
   // The session, with the kept tape read into it the first time.
   const session = tape.session;
 
@@ -411,97 +436,101 @@ function bind(core, showBox, boxOpen, events) {
   performance.mark("orbilo-ready");
 }
 
-// The tape below the window: kept in the page's storage for its origin
-// (read the first time the session is needed, written after each command),
-// shown when unfolded, newest first, with its actions. Storage that cannot
-// be used keeps the tape in memory and says so once; a kept text that is no
-// tape is set aside under a dated name and said.
-const TAPE_KEY = "orbilo-geschiedenis";
+// The page's storage for its origin, as the core's keeping of the tape asks
+// for it (orbilo/tape_keeping.h): a text read, written or set aside under a
+// key, nothing more. A storage that is refused (a private window, a full
+// one) says so, and the core keeps the tape in memory.
+const pageStorage = {
+  read(key) {
+    try {
+      const text = localStorage.getItem(key);
+      return text === null ? { found: "nothing" } : { found: "text", text };
+    } catch {
+      return { found: "refused" };
+    }
+  },
+  write(key, text) {
+    try {
+      localStorage.setItem(key, text);
+      return true;
+    } catch {
+      return false;
+    }
+  },
+  setAside(key, aside) {
+    try {
+      localStorage.setItem(aside, localStorage.getItem(key) ?? "");
+      localStorage.removeItem(key);
+      return true;
+    } catch {
+      return false;
+    }
+  },
+};
 
-function bindTape(core, showBox) {
+// The user's choice to keep the tape between visits, remembered in the
+// page's storage under a key of its own: "nee" when off.
+const KEEP_CHOICE = "orbilo-geschiedenis-bewaren";
+const keepChoice = () => {
+  try {
+    return localStorage.getItem(KEEP_CHOICE) !== "nee";
+  } catch {
+    return true;
+  }
+};
+const rememberKeepChoice = (on) => {
+  try {
+    if (on) localStorage.removeItem(KEEP_CHOICE);
+    else localStorage.setItem(KEEP_CHOICE, "nee");
+  } catch {
+    // Not remembered; the choice holds for this visit.
+  }
+};
+
+// The tape below the window, folded at the start, shown when unfolded,
+// newest first, with its actions. What is kept, and when, is the core's:
+// the page runs the jobs it asks for (in a task of their own, after the
+// command's results are shown), shows the tape when it changes and the
+// messages it gives.
+function bindTape(core, showBox, events) {
   const details = document.getElementById("Tape");
   const table = document.getElementById("TapeTable");
   const empty = document.getElementById("TapeEmpty");
   const action = Object.fromEntries([...details.querySelectorAll("[data-tape]")].map((b) => [b.dataset.tape, b]));
-  let loaded = false;
-  let unsaved = 0;     // entries of this page not yet kept
-  let queued = false;  // a keep() is on its way
-  let toldMemory = false;
+  let opened = false;
+  let runQueued = false;
 
-  const inMemory = () => {
-    if (toldMemory) return;
-    toldMemory = true;
-    showBox("TapeBox", "De geschiedenis kan in deze browser niet worden bewaard. Ze blijft bewaard zolang de pagina open is.");
+  events.tapeChanged = () => render();
+  events.keepTape = () => {
+    if (runQueued) return;
+    runQueued = true;
+    setTimeout(() => {
+      runQueued = false;
+      core().keepRun();
+    }, 0);
   };
-  const storage = () => {
-    try {
-      return window.localStorage;
-    } catch {
-      return null;
-    }
-  };
+  events.showTapeMessage = (message) => showBox("TapeBox", message);
 
-  function keep() {
-    const store = storage();
-    let kept;
-    try {
-      kept = store.getItem(TAPE_KEY) ?? "";
-    } catch {
-      inMemory();
-      render();
-      return;
-    }
-    let stored = core().tapeKeep(kept, unsaved);
-    if (stored === null) {
-      const aside = `${TAPE_KEY}-onleesbaar-${new Date().toISOString()}`;
-      try {
-        store.setItem(aside, kept);
-        store.removeItem(TAPE_KEY);
-      } catch {
-        inMemory();
-        render();
-        return;
-      }
-      showBox("TapeBox", `De bewaarde geschiedenis kon niet worden gelezen. Ze is opzijgezet als ${aside}; de geschiedenis begint leeg.`);
-      stored = core().tapeKeep("", unsaved);
-    }
-    try {
-      store.setItem(TAPE_KEY, stored);
-      unsaved = 0;
-    } catch {
-      inMemory();
-    }
-    render();
-  }
-
+  // The session, the kept tape opened the first time it is needed.
   function session() {
     const current = core();
-    if (!loaded) {
-      loaded = true;
-      keep();
+    if (!opened) {
+      opened = true;
+      current.setKeeping(keepChoice());
+      current.openTape();
+      action.keep.checked = current.keeping();
     }
     return current;
   }
 
-  function added() {
-    ++unsaved;
-    render();
-    if (queued) return;
-    queued = true;
-    setTimeout(() => {
-      queued = false;
-      keep();
-    }, 0);
-  }
-
   // The rows, newest first; each knows its entry's number.
   function render() {
-    if (!details.open || !loaded) return;
+    if (!details.open || !opened) return;
     const current = core();
     const head = table.tHead.rows[0];
     if (head.cells.length === 0) {
       // Named for screen readers; their cells say what they are.
-      for (const name of ["Kiezen", "Terug naar invoer"]) {
+      for (const name of ["Kiezen", details.dataset.putBack]) {
         const th = cell("th");
         th.append(cell("span", name, "sr"));
         head.append(th);
@@ -532,11 +561,11 @@ function bindTape(core, showBox) {
       const first = cell("td");
       first.append(target);
       const back = cell("td", undefined, "back");
-      for (const input of ["A", "B"]) {
+      for (const [input, name] of [["A", details.dataset.putBackA], ["B", details.dataset.putBackB]]) {
         const button = document.createElement("button");
         button.type = "button";
         button.textContent = input;
-        button.setAttribute("aria-label", `Terug naar invoer ${input}: ${texts.slice(0, 2).join(", ")}`);
+        button.setAttribute("aria-label", `${name}: ${texts.slice(0, 2).join(", ")}`);
         button.addEventListener("click", () => core().tapePutBack(entry, input === "B"));
         back.append(button);
       }
@@ -550,37 +579,38 @@ function bindTape(core, showBox) {
 
   const chosenRows = () => [...table.tBodies[0].rows].filter((row) => row.cells[0].querySelector("input").checked);
   function showEnabled() {
-    const any = table.tBodies[0].rows.length > 0;
-    action.copy.disabled = chosenRows().length === 0;
-    action.copyAll.disabled = !any;
-    action.csv.disabled = !any;
-    action.share.disabled = !any;
-    action.clear.disabled = !any;
+    const enabled = (which) => opened && core().tapeActionEnabled(which, chosenRows().length, false);
+    action.copy.disabled = !enabled(TapeAction.copyChosen);
+    action.copyAll.disabled = !enabled(TapeAction.copyAll);
+    action.csv.disabled = !enabled(TapeAction.saveCsv);
+    action.share.disabled = !enabled(TapeAction.saveCsv);
+    action.clear.disabled = !enabled(TapeAction.clear);
   }
 
   function copy(numbers) {
-    const text = core().tapeText("lines", numbers);
+    const text = core().tapeText(TapeForm.lines, numbers);
     const failed = () => showBox("TapeBox", "Kopiëren lukt hier niet: de browser geeft het klembord niet.");
     if (!navigator.clipboard) failed();
     else navigator.clipboard.writeText(text).catch(failed);
   }
-  const csvFile = () => new File([core().tapeText("csv")], "orbilo-geschiedenis.csv", { type: "text/csv;charset=utf-8" });
+  const fileName = action.csv.dataset.fileName;
+  const csvFile = () => new File([core().tapeText(TapeForm.csv)], fileName, { type: "text/csv;charset=utf-8" });
 
   action.copy.addEventListener("click", () => copy(chosenRows().map((row) => Number(row.dataset.entry))));
-  action.copyAll.addEventListener("click", () => copy([...table.tBodies[0].rows].map((row) => Number(row.dataset.entry))));
+  action.copyAll.addEventListener("click", () => copy(null));
   action.csv.addEventListener("click", () => {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(csvFile());
-    link.download = "orbilo-geschiedenis.csv";
+    link.download = fileName;
     link.click();
     // The download has its own copy by the time the link goes.
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   });
   // A phone's share sheet, where the browser offers one for files.
-  if (navigator.canShare?.({ files: [new File([""], "orbilo-geschiedenis.csv", { type: "text/csv" })] })) {
+  if (navigator.canShare?.({ files: [new File([""], fileName, { type: "text/csv" })] })) {
     action.share.hidden = false;
     action.share.addEventListener("click", () => {
-      navigator.share({ files: [csvFile()], title: "Orbilo-geschiedenis" }).catch(() => {
+      navigator.share({ files: [csvFile()], title: details.querySelector("summary").textContent }).catch(() => {
         // Closed without sharing.
       });
     });
@@ -589,14 +619,11 @@ function bindTape(core, showBox) {
   action.clear.addEventListener("click", () => showBox("ClearBox"));
   clearBox.querySelector(".box-yes").addEventListener("click", () => {
     clearBox.close();
-    core().tapeClear();
-    unsaved = 0;
-    try {
-      storage().setItem(TAPE_KEY, core().tapeText("stored"));
-    } catch {
-      inMemory();
-    }
-    render();
+    session().clearTape();
+  });
+  action.keep.addEventListener("change", () => {
+    rememberKeepChoice(action.keep.checked);
+    session().setKeeping(action.keep.checked);
   });
   // Ctrl+C in the tape, with no text selected: the chosen entries.
   details.addEventListener("keydown", (event) => {
@@ -611,8 +638,9 @@ function bindTape(core, showBox) {
     session();
     render();
   });
+  action.keep.checked = keepChoice();
   showEnabled();
-  return { session, added };
+  return { session };
 }
 
 function cell(tag, text, className) {

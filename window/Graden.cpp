@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
@@ -457,39 +459,47 @@ QString TForm1::TapeFolder() {
                                        : TapeFolderStorage();
 }
 
-void TForm1::TapeAdded(const orbilo::tape::Entry& entry) {
-  unsaved_.push_back(entry);
-  if (unsaved_.size() > orbilo::tape::kCapacity) unsaved_.pop_front();
-  if (history_ != nullptr) history_->Show(session_.Tape().Entries());
-  if (tapeRead_) KeepTape();
+QString TForm1::SettingsPath() {
+  const QString folder = TapeFolderStorage().isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                             : TapeFolderStorage();
+  return QDir(folder).filePath(QStringLiteral("orbilo.conf"));
 }
+
+void TForm1::SetKeepingTape(bool on) {
+  QSettings settings(SettingsPath(), QSettings::IniFormat);
+  settings.setValue(QStringLiteral("geschiedenis/bewaren"), on);
+  session_.SetKeeping(on);
+}
+
+void TForm1::TapeChanged() {
+  if (history_ != nullptr) history_->Show();
+}
+
+void TForm1::ShowTapeMessage(std::string_view message) { ShowMessage(this, FromUtf8(message)); }
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // The kept tape is read once the window is on the screen.
-  if (!tapeAsked_) {
-    tapeAsked_ = true;
-    KeepTape();
+  if (!tapeOpened_) {
+    tapeOpened_ = true;
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    session_.SetKeeping(settings.value(QStringLiteral("geschiedenis/bewaren"), true).toBool());
+    session_.OpenTape();
   }
 }
 
 // The kept tape is read and written on a thread of its own, one job after
-// the other, so that a command's results never wait for the disk: each job
-// takes the entries not yet kept, and its answer comes back to the window.
-void TForm1::KeepTape() {
-  if (keeping_) return;  // the answer starts the next job
-  keeping_ = true;
-  std::vector<orbilo::tape::Entry> sent(unsaved_.begin(), unsaved_.end());
-  OnKeeper(
-      [this, folder = TapeFolder(), generation = tapeGeneration_, sent = std::move(sent)] {
-        orbilo::window::TapeFile::Result kept = orbilo::window::TapeFile(folder).Merge(sent);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, count = sent.size(), kept = std::move(kept)]() mutable {
-              TapeKept(generation, count, std::move(kept));
-            },
-            Qt::QueuedConnection);
-      });
+// the other, so that a command's results never wait for the disk; each
+// job's answer comes back to the session on the window's thread.
+void TForm1::KeepTape(orbilo::tape::KeepJob job) {
+  OnKeeper([this, folder = TapeFolder(), job = std::move(job)] {
+    orbilo::window::FileStore store(folder);
+    orbilo::tape::Kept kept = orbilo::tape::Run(job, store);
+    QMetaObject::invokeMethod(
+        this, [this, kept = std::move(kept)]() mutable { session_.TapeKept(std::move(kept)); },
+        Qt::QueuedConnection);
+  });
 }
 
 // Runs `job` on the keeper's thread after the jobs before it.
@@ -502,30 +512,6 @@ void TForm1::OnKeeper(std::function<void()> job) {
   QMetaObject::invokeMethod(keeperContext_, std::move(job), Qt::QueuedConnection);
 }
 
-void TForm1::TapeKept(quint64 generation, std::size_t sent, orbilo::window::TapeFile::Result kept) {
-  keeping_ = false;
-  tapeRead_ = true;
-  if (generation != tapeGeneration_) {  // cleared meanwhile
-    if (!unsaved_.empty()) KeepTape();
-    return;
-  }
-  if (!kept.inMemory) {
-    // The kept tape, with what came in while it was written after it.
-    unsaved_.erase(unsaved_.begin(), unsaved_.begin() + static_cast<std::ptrdiff_t>(
-                                                              std::min(sent, unsaved_.size())));
-    kept.entries.insert(kept.entries.end(), unsaved_.begin(), unsaved_.end());
-    session_.Tape().Replace(std::move(kept.entries));
-    if (history_ != nullptr) history_->Show(session_.Tape().Entries());
-    if (!unsaved_.empty()) KeepTape();
-  }
-  // Kept in memory only: the next command tries again.
-  // A file set aside is said each time; a tape kept in memory only once a
-  // run.
-  if (kept.problem.isEmpty() || (kept.inMemory && toldInMemory_)) return;
-  toldInMemory_ = toldInMemory_ || kept.inMemory;
-  ShowMessage(this, kept.problem);
-}
-
 void TForm1::ShowHistory() {
   if (history_ == nullptr) {
     orbilo::window::History::Actions actions;
@@ -533,18 +519,11 @@ void TForm1::ShowHistory() {
       session_.PutBack(entry, inputB ? orbilo::form::FieldKind::kInputB
                                      : orbilo::form::FieldKind::kInputA);
     };
-    actions.clear = [this] {
-      // A job on its way is forgotten; the clear comes after it on the
-      // keeper's thread.
-      ++tapeGeneration_;
-      unsaved_.clear();
-      session_.Tape().Clear();
-      OnKeeper([folder = TapeFolder()] { orbilo::window::TapeFile(folder).Clear(); });
-      history_->Show(session_.Tape().Entries());
-    };
-    history_ = new orbilo::window::History(std::move(actions), this);
+    actions.clear = [this] { session_.ClearTape(); };
+    actions.keep = [this](bool on) { SetKeepingTape(on); };
+    history_ = new orbilo::window::History(session_, std::move(actions), SettingsPath(), this);
   }
-  history_->Show(session_.Tape().Entries());
+  history_->Show();
   history_->show();
   history_->raise();
   history_->activateWindow();

@@ -32,7 +32,6 @@
 
 #include "control_table.h"
 #include "controls.h"
-#include "tape_file.h"
 
 class QAction;
 class QLabel;
@@ -137,11 +136,17 @@ class TForm1 : public QWidget, private orbilo::session::View {
   // between each two.
   static QString InformationText();
 
-  // The tape of every command with a result, kept in the user's data folder
-  // (QStandardPaths::AppDataLocation) unless a folder is set before the
-  // window is made. Read once the window shows, written after each command.
+  // The tape of every command with a result, kept (unless the user turned
+  // keeping off) in the user's data folder, QStandardPaths::AppDataLocation,
+  // unless a folder is set before the window is made: the session reads it
+  // once the window shows and has it written after each command
+  // (orbilo/tape_keeping.h). The user's choices (keeping, the folder of the
+  // last CSV) are kept in the settings file, in the configuration folder or
+  // in the folder set.
   static void SetTapeFolder(const QString& folder);
+  static QString SettingsPath();
   const orbilo::tape::Tape& Tape() const { return session_.Tape(); }
+  orbilo::session::Session& Session() { return session_; }
   // The window "Geschiedenis" (Ctrl+H, and the results' context menu), made
   // when first opened.
   void ShowHistory();
@@ -152,7 +157,9 @@ class TForm1 : public QWidget, private orbilo::session::View {
   static QKeySequence PastePositionKey();
   void PastePosition(QLineEdit* edit);
   // A job of the tape's keeper is on its way (tests wait for its end).
-  bool KeepingTape() const { return keeping_; }
+  bool KeepingTape() const { return session_.KeepingTape(); }
+  // The user's choice to keep the tape between runs, remembered.
+  void SetKeepingTape(bool on);
 
  protected:
   bool event(QEvent* event) override;
@@ -168,12 +175,10 @@ class TForm1 : public QWidget, private orbilo::session::View {
   void ShowText(std::size_t field, std::string_view text) override;
   void ShowInstruction(std::size_t instruction, orbilo::TColor colour, bool ranLast) override;
   void ShowError(std::string_view message) override;
-  void TapeAdded(const orbilo::tape::Entry& entry) override;
+  void TapeChanged() override;
+  void KeepTape(orbilo::tape::KeepJob job) override;
+  void ShowTapeMessage(std::string_view message) override;
 
-  // Writes what this window added to the tape into the kept tape, and takes
-  // the other windows' entries from it; the first time, reads it.
-  void KeepTape();
-  void TapeKept(quint64 generation, std::size_t sent, orbilo::window::TapeFile::Result kept);
   static QString TapeFolder();
   void OnKeeper(std::function<void()> job);
 
@@ -200,17 +205,9 @@ class TForm1 : public QWidget, private orbilo::session::View {
 
   QAction* historyAction_{};
   orbilo::window::History* history_{};
-  // Entries of this window not yet in the kept tape.
-  std::deque<orbilo::tape::Entry> unsaved_;
-  bool tapeAsked_ = false;  // the kept tape was asked for
-  bool tapeRead_ = false;   // and its first answer came
-  bool keeping_ = false;    // a job of the keeper's is on its way
-  // Counts the clears: a job's answer from before one is not taken.
-  quint64 tapeGeneration_ = 0;
+  bool tapeOpened_ = false;  // the session was told that the tape can be kept
   QThread keeper_;
   QObject* keeperContext_{};
-  // The user was told that the tape is kept in memory only.
-  bool toldInMemory_ = false;
 };
 
 // The main window, created at start-up.

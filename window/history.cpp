@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QSettings>
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -33,13 +36,21 @@ namespace orbilo::window {
 
 namespace {
 
+using TapeForm = session::Session::TapeForm;
+
 void SetClipboard(const std::string& text) { QApplication::clipboard()->setText(FromUtf8(text)); }
+
+const QString kCsvFolderKey = QStringLiteral("geschiedenis/csv-map");
 
 }  // namespace
 
-History::History(Actions actions, QWidget* parent)
-    : QWidget(parent, Qt::Window), actions_(std::move(actions)) {
-  setWindowTitle(QStringLiteral("Geschiedenis"));
+History::History(const session::Session& session, Actions actions, QString settingsPath,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      session_(session),
+      actions_(std::move(actions)),
+      settingsPath_(std::move(settingsPath)) {
+  setWindowTitle(FromUtf8(tape::words::kTitle));
   setAttribute(Qt::WA_DeleteOnClose, false);
   resize(780, 320);
 
@@ -55,12 +66,12 @@ History::History(Actions actions, QWidget* parent)
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setAllColumnsShowFocus(true);
-  list_->setAccessibleName(QStringLiteral("Geschiedenis"));
-  list_->setAccessibleDescription(QStringLiteral("De uitkomsten, de nieuwste bovenaan"));
+  list_->setAccessibleName(FromUtf8(tape::words::kTitle));
+  list_->setAccessibleDescription(FromUtf8(tape::words::kDescription));
   list_->header()->setStretchLastSection(true);
 
-  const auto action = [this](const QString& text, const QKeySequence& key, auto slot) {
-    auto* a = new QAction(text, this);
+  const auto action = [this](std::string_view text, const QKeySequence& key, auto slot) {
+    auto* a = new QAction(FromUtf8(text), this);
     if (!key.isEmpty()) {
       a->setShortcut(key);
       a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -69,15 +80,19 @@ History::History(Actions actions, QWidget* parent)
     addAction(a);
     return a;
   };
-  copy_ = action(QStringLiteral("&Kopiëren"), QKeySequence::Copy, &History::CopyChosen);
-  copyAll_ = action(QStringLiteral("&Alles kopiëren"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-                    &History::CopyAll);
-  save_ = action(QStringLiteral("&Opslaan als CSV…"), QKeySequence::Save, &History::SaveCsvAsked);
-  backA_ = action(QStringLiteral("Terug naar invoer &A"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_A),
+  copy_ = action(tape::words::kCopyChosen, QKeySequence::Copy, &History::CopyChosen);
+  copyAll_ = action(tape::words::kCopyAll, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &History::CopyAll);
+  save_ = action(tape::words::kSaveCsv, QKeySequence::Save, &History::SaveCsvAsked);
+  backA_ = action(tape::words::kPutBackA, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_A),
                   [this] { PutBack(false); });
-  backB_ = action(QStringLiteral("Terug naar invoer &B"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_B),
+  backB_ = action(tape::words::kPutBackB, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_B),
                   [this] { PutBack(true); });
-  clear_ = action(QStringLiteral("&Wissen…"), QKeySequence(), &History::ClearAsked);
+  clear_ = action(tape::words::kClear, QKeySequence(), &History::ClearAsked);
+  keep_ = action(tape::words::kKeepChoice, QKeySequence(), [this](bool on) {
+    if (actions_.keep) actions_.keep(on);
+    ShowEnabled();
+  });
+  keep_->setCheckable(true);
   auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(close, &QShortcut::activated, this, &QWidget::close);
 
@@ -94,84 +109,101 @@ History::History(Actions actions, QWidget* parent)
     buttons->addWidget(button);
   }
   buttons->addStretch();
+  keepBox_ = new QCheckBox(keep_->text(), this);
+  keepBox_->setToolTip(FromUtf8(tape::words::kKeepChoiceDescription));
+  keepBox_->setAccessibleDescription(FromUtf8(tape::words::kKeepChoiceDescription));
+  // The box and the menu's entry both show the session's choice (ShowEnabled);
+  // a click on either asks for the other choice.
+  connect(keepBox_, &QCheckBox::clicked, this, [this](bool on) {
+    if (actions_.keep) actions_.keep(on);
+    ShowEnabled();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
   layout->addLayout(buttons);
+  layout->addWidget(keepBox_);
 
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &History::ShowEnabled);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &History::ShowEnabled);
   // The list would copy its current cell alone.
   list_->installEventFilter(this);
   ShowEnabled();
 }
 
-std::function<QString(QWidget*)>& History::AskFileName() {
-  static std::function<QString(QWidget*)> ask;
+std::function<QString(QWidget*, const QString&)>& History::AskFileName() {
+  static std::function<QString(QWidget*, const QString&)> ask;
   return ask;
 }
 
-void History::Show(const std::deque<tape::Entry>& entries) {
-  // The chosen entries by what they are, to choose them again.
-  const std::vector<tape::Entry> chosen = Chosen();
-  const QModelIndex current = list_->currentIndex();
-  const tape::Entry* currentEntry =
-      current.isValid() ? &entries_[static_cast<std::size_t>(current.row())] : nullptr;
-  const std::optional<tape::Entry> keepCurrent =
-      currentEntry != nullptr ? std::optional<tape::Entry>(*currentEntry) : std::nullopt;
+std::size_t History::EntryOfRow(int row) const {
+  return shown_ - 1 - static_cast<std::size_t>(row);
+}
 
-  entries_.assign(entries.rbegin(), entries.rend());
+void History::Show() {
+  // The chosen entries by what they are, to choose them again.
+  const auto& entries = session_.Tape().Entries();
+  std::vector<tape::Entry> chosen;
+  for (std::size_t i : Chosen()) {
+    if (i < entries.size()) chosen.push_back(entries[i]);
+  }
+  std::optional<tape::Entry> current;
+  if (list_->currentIndex().isValid() && EntryOfRow(list_->currentIndex().row()) < entries.size())
+    current = entries[EntryOfRow(list_->currentIndex().row())];
+
+  shown_ = entries.size();
   model_->setRowCount(0);
-  for (const tape::Entry& entry : entries_) {
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     QList<QStandardItem*> row;
-    for (const std::string& text : tape::Shown(entry)) row << new QStandardItem(FromUtf8(text));
+    for (const std::string& text : tape::Shown(*it)) row << new QStandardItem(FromUtf8(text));
     model_->appendRow(row);
   }
   for (int column = 0; column < 4; ++column) list_->resizeColumnToContents(column);
 
   QItemSelection selection;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const int row = static_cast<int>(i);
-    if (std::find(chosen.begin(), chosen.end(), entries_[i]) != chosen.end())
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    const tape::Entry& entry = entries[EntryOfRow(row)];
+    if (std::find(chosen.begin(), chosen.end(), entry) != chosen.end())
       selection.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
-    if (keepCurrent && entries_[i] == *keepCurrent)
+    if (current && entry == *current)
       list_->selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
   }
   list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
   // At first the newest entry is the chosen one.
-  if (!list_->currentIndex().isValid() && !entries_.empty())
-    list_->selectionModel()->setCurrentIndex(model_->index(0, 0), chosen.empty()
-                                                                      ? QItemSelectionModel::ClearAndSelect |
-                                                                            QItemSelectionModel::Rows
-                                                                      : QItemSelectionModel::NoUpdate);
+  if (!list_->currentIndex().isValid() && model_->rowCount() > 0)
+    list_->selectionModel()->setCurrentIndex(
+        model_->index(0, 0), chosen.empty() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                            : QItemSelectionModel::NoUpdate);
   ShowEnabled();
 }
 
-std::vector<tape::Entry> History::Chosen() const {
-  std::vector<tape::Entry> chosen;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (list_->selectionModel()->isRowSelected(static_cast<int>(i), {})) chosen.push_back(entries_[i]);
+std::vector<std::size_t> History::Chosen() const {
+  std::vector<std::size_t> chosen;
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    if (list_->selectionModel()->isRowSelected(row, {})) chosen.push_back(EntryOfRow(row));
   }
   return chosen;
 }
 
 void History::CopyChosen() const {
-  const std::vector<tape::Entry> chosen = Chosen();
-  if (!chosen.empty()) SetClipboard(tape::Tsv(std::span<const tape::Entry>(chosen)));
+  const std::vector<std::size_t> chosen = Chosen();
+  if (!chosen.empty()) SetClipboard(session_.TapeText(TapeForm::kLines, chosen));
 }
 
 void History::CopyAll() const {
-  if (!entries_.empty()) SetClipboard(tape::Tsv(std::span<const tape::Entry>(entries_)));
+  if (shown_ > 0) SetClipboard(session_.TapeText(TapeForm::kLines));
 }
 
 bool History::SaveCsv(const QString& path) {
-  // Oldest first, as the tape runs.
-  const std::vector<tape::Entry> oldestFirst(entries_.rbegin(), entries_.rend());
-  const std::string csv = tape::Csv(std::span<const tape::Entry>(oldestFirst));
+  const std::string csv = session_.TapeText(TapeForm::kCsv);
   QSaveFile file(path);
   if (file.open(QIODevice::WriteOnly) &&
       file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
-      file.commit())
+      file.commit()) {
+    QSettings(settingsPath_, QSettings::IniFormat).setValue(kCsvFolderKey, QFileInfo(path).absolutePath());
     return true;
+  }
   QMessageBox box(QMessageBox::Critical, windowTitle(),
                   QStringLiteral("%1 kan niet worden opgeslagen: %2")
                       .arg(QDir::toNativeSeparators(path), file.errorString()),
@@ -181,28 +213,31 @@ bool History::SaveCsv(const QString& path) {
   return false;
 }
 
+QString History::CsvStart() const {
+  QString folder = QSettings(settingsPath_, QSettings::IniFormat).value(kCsvFolderKey).toString();
+  if (folder.isEmpty() || !QDir(folder).exists())
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  return QDir(folder).filePath(FromUtf8(tape::words::kCsvFileName));
+}
+
 void History::SaveCsvAsked() {
-  QString path;
-  if (AskFileName()) {
-    path = AskFileName()(this);
-  } else {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    path = QFileDialog::getSaveFileName(this, QStringLiteral("Geschiedenis opslaan als CSV"),
-                                        QDir(folder).filePath(QStringLiteral("orbilo-geschiedenis.csv")),
-                                        QStringLiteral("CSV (*.csv)"));
-  }
+  const QString start = CsvStart();
+  const QString path =
+      AskFileName() ? AskFileName()(this, start)
+                    : QFileDialog::getSaveFileName(this, QStringLiteral("Geschiedenis opslaan als CSV"),
+                                                   start, QStringLiteral("CSV (*.csv)"));
   if (!path.isEmpty()) SaveCsv(path);
 }
 
 void History::PutBack(bool inputB) {
   const QModelIndex current = list_->currentIndex();
-  if (!current.isValid() || static_cast<std::size_t>(current.row()) >= entries_.size()) return;
-  if (actions_.putBack) actions_.putBack(entries_[static_cast<std::size_t>(current.row())], inputB);
+  if (!current.isValid() || EntryOfRow(current.row()) >= session_.Tape().Entries().size()) return;
+  if (actions_.putBack) actions_.putBack(session_.Tape().Entries()[EntryOfRow(current.row())], inputB);
 }
 
 void History::ClearAsked() {
-  QMessageBox box(QMessageBox::Question, windowTitle(),
-                  QStringLiteral("De hele geschiedenis wissen?"),
+  QMessageBox box(QMessageBox::Question, windowTitle(), FromUtf8(tape::words::kClearQuestion),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::No);
   box.setTextFormat(Qt::PlainText);
@@ -210,14 +245,17 @@ void History::ClearAsked() {
 }
 
 void History::ShowEnabled() {
-  const bool any = !entries_.empty();
-  const bool chosen = any && list_->selectionModel()->hasSelection();
-  copy_->setEnabled(chosen);
-  copyAll_->setEnabled(any);
-  save_->setEnabled(any);
-  backA_->setEnabled(any && list_->currentIndex().isValid());
-  backB_->setEnabled(any && list_->currentIndex().isValid());
-  clear_->setEnabled(any);
+  const session::Session::TapeActions enabled = session_.TapeActionsEnabled(
+      static_cast<std::size_t>(list_->selectionModel()->selectedRows().size()),
+      list_->currentIndex().isValid());
+  copy_->setEnabled(enabled.copyChosen);
+  copyAll_->setEnabled(enabled.copyAll);
+  save_->setEnabled(enabled.saveCsv);
+  backA_->setEnabled(enabled.putBack);
+  backB_->setEnabled(enabled.putBack);
+  clear_->setEnabled(enabled.clear);
+  keep_->setChecked(session_.Keeping());
+  keepBox_->setChecked(session_.Keeping());
 }
 
 bool History::eventFilter(QObject* watched, QEvent* event) {
@@ -237,6 +275,7 @@ void History::contextMenuEvent(QContextMenuEvent* event) {
   menu.addActions({backA_, backB_});
   menu.addSeparator();
   menu.addAction(clear_);
+  menu.addAction(keep_);
   menu.exec(event->reason() == QContextMenuEvent::Mouse
                 ? event->globalPos()
                 : list_->viewport()->mapToGlobal(list_->visualRect(list_->currentIndex()).bottomLeft()));

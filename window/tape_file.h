@@ -1,56 +1,51 @@
-// Where the tape is kept between runs: one file in the user's data folder,
-// written whole or not at all (a new file renamed over the old one), read
-// and written under a lock so that two Orbilo windows open at once add to
-// the same tape and lose none of each other's entries.
+// Where the desktop keeps the tape between runs: one file in the user's data
+// folder, written whole or not at all (QSaveFile: a new file renamed over the
+// old one), read and written under a lock so that two Orbilo windows open at
+// once add to the same tape and lose none of each other's entries. Only the
+// bytes: what is kept and what the user is told is the core's
+// (orbilo/tape_keeping.h).
 //
-//   TapeFile file(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-//   TapeFile::Result kept = file.Add(entry);   // the tape as it is now kept
-//   if (!kept.problem.isEmpty()) ...           // say it, once
+//   FileStore store(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+//   orbilo::tape::Kept kept = orbilo::tape::Run(job, store);  // any thread
 #pragma once
 
-#include "orbilo/tape.h"
+#include "orbilo/tape_keeping.h"
 
+#include <QLockFile>
 #include <QString>
 
-#include <optional>
-#include <vector>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace orbilo::window {
 
-class TapeFile {
+class FileStore : public tape::Store {
  public:
   // The file's name in its folder.
   static constexpr const char* kFileName = "geschiedenis.txt";
 
-  explicit TapeFile(QString folder);
+  explicit FileStore(QString folder);
+  ~FileStore() override;
 
-  struct Result {
-    // The entries kept, oldest first: the file's (with the other windows'
-    // entries), else those given.
-    std::vector<tape::Entry> entries;
-    // What went wrong, in Dutch, for the user; empty when all went well.
-    QString problem;
-    // The file could not be written: the tape is kept in memory only.
-    bool inMemory = false;
-  };
-
-  // The tape kept in the file, with `unsaved` (entries of this window not yet
-  // in it) added at its end and written back. A file that cannot be read is
-  // moved aside under a dated name first, and the tape goes on without it.
-  Result Merge(const std::vector<tape::Entry>& unsaved);
-  // Empties the kept tape.
-  Result Clear();
-  // The kept tape as it is, read under the lock; nothing when there is none
-  // or it cannot be read.
-  std::optional<std::vector<tape::Entry>> Read() const;
+  // The folder made when missing, and the lock taken: asked for again every
+  // few milliseconds for up to ten seconds (a lock left by a program that was
+  // killed is taken over at once).
+  bool Take() override;
+  void Give() override;
+  Found Read(std::string& text) override;
+  // On Windows a program that has the file open for a moment (a search
+  // indexer, a virus scanner) makes the rename fail: tried a few times.
+  bool Write(std::string_view text) override;
+  bool SetAside(std::string_view name) override;
+  std::string Name() const override { return kFileName; }
+  std::string Place() const override;
 
   QString Path() const;
 
  private:
-  Result Write(std::vector<tape::Entry> entries, const std::vector<tape::Entry>& unsaved,
-               QString problem);
-
   QString folder_;
+  std::unique_ptr<QLockFile> lock_;
 };
 
 }  // namespace orbilo::window

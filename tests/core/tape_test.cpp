@@ -22,7 +22,8 @@ using form::FieldNamed;
 class FieldsView : public session::View {
  public:
   std::array<std::string, std::size(form::kTexts)> fields{};
-  std::vector<Entry> added;
+  const session::Session* session = nullptr;
+  std::vector<Entry> added;  // the tape's last entry each time it changed
   std::vector<std::string> errors;
 
   std::string FieldText(std::size_t field) override { return fields[field]; }
@@ -33,7 +34,7 @@ class FieldsView : public session::View {
     EXPECT_TRUE(!added.empty() && added.back().error == message);
     errors.emplace_back(message);
   }
-  void TapeAdded(const Entry& entry) override { added.push_back(entry); }
+  void TapeChanged() override { added.push_back(session->Tape().Entries().back()); }
   std::string& operator[](std::string_view name) { return fields[form::Find(form::kTexts, name)]; }
 };
 
@@ -42,6 +43,7 @@ class TapeTest : public ::testing::Test {
   FieldsView view;
   int ticks = 0;
   session::Session session{view, [this] { return "t" + std::to_string(++ticks); }};
+  void SetUp() override { view.session = &session; }
 
   void Run(std::string_view button) { session.Run(form::Find(form::kCommands, button)); }
 };

@@ -10,7 +10,7 @@
 //   run <command>              -> the view's calls, tab-separated:
 //   restart                       text <field> <text> | instruction <n>
 //                                 <colour name> <0|1 ran last> | error <message>
-//                                 | tape <the new entry's clipboard line
+//                                 | tape <the tape's last entry's clipboard line
 //                                 without its time>
 //                                 (each call's parts joined by a space)
 //   accept <field> <0 typed | 1 pasted> <text>
@@ -114,6 +114,7 @@ class DriverView : public orbilo::session::View {
  public:
   std::array<std::string, std::size(orbilo::form::kTexts)> fields{};
   std::vector<std::string> calls;
+  const orbilo::session::Session* session = nullptr;
 
   std::string FieldText(std::size_t field) override { return fields[field]; }
   void ShowText(std::size_t field, std::string_view text) override {
@@ -125,7 +126,8 @@ class DriverView : public orbilo::session::View {
                     std::string(orbilo::form::kColourNames[colour]) + (ranLast ? " 1" : " 0"));
   }
   void ShowError(std::string_view message) override { calls.push_back("error " + Escape(message)); }
-  void TapeAdded(const orbilo::tape::Entry& entry) override {
+  void TapeChanged() override {
+    const orbilo::tape::Entry& entry = session->Tape().Entries().back();
     const std::string line = orbilo::tape::Tsv(std::span<const orbilo::tape::Entry>(&entry, 1));
     calls.push_back("tape " + Escape(line.substr(line.find('\t') + 1)));
   }
@@ -164,6 +166,7 @@ int main() {
   std::ios::sync_with_stdio(false);
   DriverView view;
   orbilo::session::Session session(view);
+  view.session = &session;
   std::string line;
   while (std::getline(std::cin, line)) {
     const std::vector<std::string> f = Split(line);

@@ -22,7 +22,7 @@ assert.ok(pageDir && driver && windowJson, "ORBILO_PAGE_DIR, ORBILO_CORE_DRIVER 
 // The core's tables as the page was built with them.
 const form = JSON.parse(readFileSync(`${windowJson.replace(/window\.json$/, "")}form.json`, "utf8"));
 
-const { loadSession } = await import(pathToFileURL(`${pageDir}/orbilo.js`).href);
+const { loadSession, TapeForm, TapeAction } = await import(pathToFileURL(`${pageDir}/orbilo.js`).href);
 
 // A view that holds the input fields' texts, shows the texts the session
 // writes into them, and writes down every call, as the driver does.
@@ -36,12 +36,25 @@ class RecordingView {
   }
   showInstruction(instruction, colour, ranLast) { this.calls.push(`instruction ${instruction} ${colour} ${ranLast ? 1 : 0}`); }
   showError(message) { this.calls.push(`error ${escape(message)}`); }
-  // The new entry's clipboard line, without its time (the two sessions'
-  // clocks differ).
-  tapeAdded() {
-    const line = session.tapeText("lines", [session.tapeSize() - 1]);
+  // The tape's last entry's clipboard line, without its time (the two
+  // sessions' clocks differ).
+  tapeChanged() {
+    const line = session.tapeText(TapeForm.lines, [session.tapeSize() - 1]);
     this.calls.push(`tape ${escape(line.slice(line.indexOf("\t") + 1))}`);
   }
+  // Keeping: the jobs asked for are run when the test says; the storage is a
+  // map, whose refusal a test can switch on.
+  keepAsked = 0;
+  keepTape() { ++this.keepAsked; }
+  messages = [];
+  showTapeMessage(message) { this.messages.push(message); }
+  kept = new Map();
+  refused = false;
+  storage = {
+    read: (key) => (this.refused ? { found: "refused" } : this.kept.has(key) ? { found: "text", text: this.kept.get(key) } : { found: "nothing" }),
+    write: (key, text) => !this.refused && (this.kept.set(key, text), true),
+    setAside: (key, aside) => !this.refused && (this.kept.set(aside, this.kept.get(key)), this.kept.delete(key), true),
+  };
   take() {
     const calls = this.calls.join("\t");
     this.calls = [];
@@ -216,32 +229,72 @@ test("texts cross into the core and back unchanged, and a lone surrogate as U+FF
   assert.equal(view.take().split("\t").at(-1), "error '\uFFFDx' is not a valid floating point value.");
 });
 
-test("the tape: kept and read back with new entries after it, a text that is no tape refused, an entry put back", () => {
+// The page's side of keeping: the core asks, the page runs the jobs over its
+// storage and shows the answers (the rules are the core's own test,
+// tests/core/tape_keeping_test.cpp).
+test("the tape through the page's core: kept in the storage, merged with another tab's, a text that is no tape set aside, off, put back", () => {
   session.restart();
-  session.tapeClear();
+  session.clearTape();
+  view.take();
+  const command = (button) => {
+    session.run(commandOf(button));
+    view.take();
+  };
+  const kept = () => view.kept.get("orbilo-geschiedenis");
+  const keptCount = () => Number(kept()?.split("\n")[0].split("\t")[2]);
   view.fields[fieldNamed("TUur")] = "2";
   view.fields[fieldNamed("TMin")] = "30";
-  session.run(commandOf("Convert1"));
-  view.take();
-  const stored = session.tapeText("stored");
-  session.tapeClear();
-  assert.equal(session.tapeKeep(stored, 0), stored);
-  assert.equal(session.tapeSize(), 1);
+  session.openTape();
+  assert.equal(view.keepAsked, 1, "the kept tape is read at once");
+  session.keepRun();
+  command("Convert1");
+  session.keepRun();
+  assert.equal(keptCount(), 1);
   assert.equal(session.tapeShown(0, 1), "Tijd naar BoogGraden");
   assert.equal(session.tapeShown(0, 5), null);
-  // Cut off: refused, and the tape stays.
-  assert.equal(session.tapeKeep(stored.slice(0, -3), 0), null);
-  assert.equal(session.tapeSize(), 1);
-  // Another tab kept the first entry; this page's new one goes after it.
-  session.tapeClear();
-  session.run(commandOf("Convert3"));
-  view.take();
-  session.tapeKeep(stored, 1);
-  assert.deepEqual([0, 1].map((entry) => session.tapeShown(entry, 1)), ["Tijd naar BoogGraden", "Tijd of Graden als Decimaal"]);
-  assert.ok(session.tapeText("csv").startsWith("\uFEFFTijd;Opdracht;"));
-  assert.equal(session.tapeText("lines", [1, 0]).split("\n").length, 3);
+  // Another tab keeps an entry; this page's next one goes after it.
+  const stored = kept();
+  view.kept.set("orbilo-geschiedenis", stored.replace("\t1\n", "\t2\n") + stored.split("\n")[1].replace("Tijd naar BoogGraden", "Als graden optellen") + "\n");
+  command("Convert3");
+  session.keepRun();
+  assert.deepEqual([0, 1, 2].map((entry) => session.tapeShown(entry, 1)), ["Tijd naar BoogGraden", "Als graden optellen", "Tijd of Graden als Decimaal"]);
+  assert.equal(keptCount(), 3);
+  assert.ok(session.tapeText(TapeForm.csv).startsWith("\uFEFFTijd;Opdracht;"));
+  assert.equal(session.tapeText(TapeForm.lines, [1, 0]).split("\n").length, 3);
+  assert.equal(session.tapeText(TapeForm.lines).split("\n")[0].split("\t")[1], "Tijd of Graden als Decimaal", "all, newest first");
+  assert.equal(session.tapeActionEnabled(TapeAction.copyChosen, 0, false), false);
+  assert.equal(session.tapeActionEnabled(TapeAction.copyChosen, 2, false), true);
+  // Cut off: set aside, said, and the tape starts empty.
+  view.kept.set("orbilo-geschiedenis", stored.slice(0, -3));
+  command("Convert3");
+  session.keepRun();
+  assert.equal(view.messages.length, 1);
+  const aside = /opzijgezet als (\S+);/.exec(view.messages[0])?.[1];
+  assert.equal(view.kept.get(aside), stored.slice(0, -3), view.messages[0]);
+  assert.equal(keptCount(), 1);
+  // Off: the storage is left alone; on again, what the page holds is kept.
+  session.setKeeping(false);
+  const before = [...view.kept];
+  command("Convert1");
+  session.keepRun();
+  assert.deepEqual([...view.kept], before);
+  session.setKeeping(true);
+  session.keepRun();
+  assert.equal(keptCount(), 2);
+  // A refused storage: in memory, said once.
+  view.refused = true;
+  command("Convert1");
+  session.keepRun();
+  command("Convert1");
+  session.keepRun();
+  assert.equal(view.messages.length, 2);
+  assert.match(view.messages[1], /kan in deze browser niet worden bewaard/);
+  view.refused = false;
   view.fields[fieldNamed("TUur")] = "9";
   view.fields[fieldNamed("TMin")] = "9";
   session.tapePutBack(0, false);
   assert.deepEqual([view.fields[fieldNamed("TUur")], view.fields[fieldNamed("TMin")]], ["2", "30"]);
+  session.clearTape();
+  session.keepRun();
+  assert.equal(keptCount(), 0);
 });

@@ -227,7 +227,8 @@ class AccessibleTest : public QObject {
 
   // The window says the history's key; the history is a window with a
   // table named "Geschiedenis", its columns named, its cells the entries'
-  // texts, and buttons that name their keys.
+  // texts, buttons that name their keys, and a check box for keeping it,
+  // described.
   void history() {
     QVERIFY(Accessible(form_.get())->text(QAccessible::Description).contains(QStringLiteral("Ctrl+H")));
     Get<QLineEdit>("TUur")->setText(QStringLiteral("2"));
@@ -256,6 +257,12 @@ class AccessibleTest : public QObject {
     QCOMPARE(headerName, QStringLiteral("Opdracht"));
     QStringList keys;
     for (auto* button : form_->HistoryWindow()->findChildren<QAbstractButton*>()) {
+      if (Accessible(button)->role() == QAccessible::CheckBox) {
+        QVERIFY(Accessible(button)->text(QAccessible::Name).startsWith(QStringLiteral("Geschiedenis")));
+        QVERIFY(Accessible(button)->state().checked);
+        QVERIFY(!Accessible(button)->text(QAccessible::Description).isEmpty());
+        continue;
+      }
       QCOMPARE(Accessible(button)->role(), QAccessible::Button);
       keys << Accessible(button)->text(QAccessible::Description);
     }

@@ -30,6 +30,7 @@
 #include "Graden.h"
 #include "history.h"
 #include "tape_file.h"
+#include "text.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ class HistoryTest : public QObject {
   std::unique_ptr<QTemporaryDir> folder_;
   std::unique_ptr<TForm1> form_;
 
-  QString TapePath() const { return orbilo::window::TapeFile(folder_->path()).Path(); }
+  QString TapePath() const { return orbilo::window::FileStore(folder_->path()).Path(); }
 
   std::unique_ptr<TForm1> Open() {
     auto form = std::make_unique<TForm1>();
@@ -77,8 +78,20 @@ class HistoryTest : public QObject {
   // (read under the lock, as the programs read it: on Windows a file that
   // is open cannot be replaced).
   bool KeptHas(std::size_t count) const {
-    const auto entries = orbilo::window::TapeFile(folder_->path()).Read();
-    return entries && entries->size() == count;
+    orbilo::window::FileStore store(folder_->path());
+    if (!store.Take()) return false;
+    std::string text;
+    const bool read = store.Read(text) == orbilo::tape::Store::Found::kText;
+    store.Give();
+    const auto entries = orbilo::tape::Parse(text);
+    return read && entries && entries->size() == count;
+  }
+  static QAction* Action(TForm1& form, std::string_view text) {
+    const auto actions = form.HistoryWindow()->actions();
+    const auto found = std::find_if(actions.begin(), actions.end(), [&](QAction* a) {
+      return a->text() == orbilo::window::FromUtf8(text);
+    });
+    return found == actions.end() ? nullptr : *found;
   }
   static void Type(TForm1& form, const char* name, const char* text) {
     form.findChild<QLineEdit*>(QLatin1String(name))->setText(QString::fromUtf8(text));
@@ -155,26 +168,21 @@ class HistoryTest : public QObject {
     const QString arc = Text(*form_, "BoogTijd");
     Click(*form_, "Wissen1");
     List(*form_)->setCurrentIndex(List(*form_)->model()->index(2, 0));
-    const auto actions = form_->HistoryWindow()->actions();
-    const auto back = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
-      return a->text() == QStringLiteral("Terug naar invoer &A");
-    });
-    QVERIFY(back != actions.end() && (*back)->isEnabled());
-    (*back)->trigger();
+    QAction* back = Action(*form_, "Terug naar invoer &A");
+    QVERIFY(back != nullptr && back->isEnabled());
+    back->trigger();
     QCOMPARE(form_->findChild<QLineEdit*>(QStringLiteral("TUur"))->text(), QStringLiteral("2"));
     QVERIFY(Text(*form_, "BoogTijd") != arc);
     Click(*form_, "Convert1");
     QCOMPARE(Text(*form_, "BoogTijd"), arc);
 
     // Cleared after the question: the window's tape and the kept one.
-    const auto clear = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
-      return a->text() == QStringLiteral("&Wissen…");
-    });
+    QAction* clear = Action(*form_, "&Wissen…");
     boxes.answer = QMessageBox::No;
-    (*clear)->trigger();
+    clear->trigger();
     QCOMPARE(form_->Tape().Entries().size(), 4u);
     boxes.answer = QMessageBox::Yes;
-    (*clear)->trigger();
+    clear->trigger();
     QCOMPARE(boxes.texts.last(), QStringLiteral("De hele geschiedenis wissen?"));
     QVERIFY(form_->Tape().Entries().empty());
     QCOMPARE(List(*form_)->model()->rowCount(), 0);
@@ -198,11 +206,8 @@ class HistoryTest : public QObject {
     QCOMPARE(boxes.texts.size(), 1);
     form_->ShowHistory();
     const QString csv = folder_->filePath(QStringLiteral("uit.csv"));
-    orbilo::window::History::AskFileName() = [csv](QWidget*) { return csv; };
-    const auto actions = form_->HistoryWindow()->actions();
-    std::find_if(actions.begin(), actions.end(), [](QAction* a) {
-      return a->text() == QStringLiteral("&Opslaan als CSV…");
-    }).operator*()->trigger();
+    orbilo::window::History::AskFileName() = [csv](QWidget*, const QString&) { return csv; };
+    Action(*form_, "&Opslaan als CSV…")->trigger();
     orbilo::window::History::AskFileName() = nullptr;
 
     // Python's csv module, with ';': the texts as the window showed them.
@@ -299,6 +304,67 @@ class HistoryTest : public QObject {
     QCOMPARE(form_->Tape().Entries().size(), 2u);
     QCOMPARE(Text(*form_, "BoogTijd"), QStringLiteral("30\u00B0 0' 0\""));
     QCOMPARE(boxes.texts.size(), 1);  // said once
+  }
+
+  // Kept in memory only, by the user's choice (a shared computer): nothing
+  // is written into the data folder, and the choice holds for the next run;
+  // on again, what the window holds is kept.
+  void keepingTurnedOffWritesNothingAndOnAgainKeepsWhatTheWindowHolds() {
+    form_ = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->ShowHistory();
+    QAction* keep = Action(*form_, orbilo::tape::words::kKeepChoice);
+    QVERIFY(keep != nullptr && keep->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->KeepingTape(), kWait);  // awaited: the first read
+    keep->trigger();
+    QVERIFY(!form_->Session().Keeping());
+    QFile::remove(TapePath());
+    Type(*form_, "TUur", "1");
+    Click(*form_, "Convert1");
+    form_.reset();
+    form_ = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(!form_->Session().Keeping());  // the choice remembered
+    Type(*form_, "TUur", "2");
+    Click(*form_, "Convert1");
+    QVERIFY(!form_->KeepingTape());
+    QVERIFY(!QFile::exists(TapePath()));
+    form_->ShowHistory();
+    Action(*form_, orbilo::tape::words::kKeepChoice)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(KeptHas(1), kWait);  // awaited: the window's entry kept
+    QCOMPARE(form_->Tape().Entries().size(), 1u);
+  }
+
+  // "Opslaan als CSV…" starts in the folder saved into last, else in the
+  // documents folder, else in the home folder.
+  void theCsvDialogStartsInTheLastFolderElseDocumentsElseHome() {
+    form_ = Open();
+    Type(*form_, "TUur", "1");
+    Click(*form_, "Convert1");
+    form_->ShowHistory();
+    QStringList starts;
+    orbilo::window::History::AskFileName() = [&starts](QWidget*, const QString& start) {
+      starts << start;
+      return QString();
+    };
+    QAction* save = Action(*form_, orbilo::tape::words::kSaveCsv);
+#ifndef Q_OS_WIN
+    // A home without a documents folder.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    save->trigger();
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(starts.value(0), QDir(home.path()).filePath(QStringLiteral("orbilo-geschiedenis.csv")));
+#endif
+    QTemporaryDir elsewhere;
+    QVERIFY(form_->HistoryWindow()->SaveCsv(QDir(elsewhere.path()).filePath(QStringLiteral("x.csv"))));
+    starts.clear();
+    save->trigger();
+    QCOMPARE(starts.value(0), QDir(elsewhere.path()).filePath(QStringLiteral("orbilo-geschiedenis.csv")));
+    orbilo::window::History::AskFileName() = nullptr;
   }
 };
 

@@ -26,42 +26,44 @@
 
 namespace {
 
+// The session's view: the fields, and the keeper's jobs run at once over
+// the window's file store (the window runs them on a thread of its own).
 class Fields : public orbilo::session::View {
  public:
+  explicit Fields(const QString& folder) : store(folder) {}
+  orbilo::session::Session* session = nullptr;
+  orbilo::window::FileStore store;
   std::array<std::string, std::size(orbilo::form::kTexts)> fields{};
+  std::string said;
+
   std::string FieldText(std::size_t field) override { return fields[field]; }
   void ShowText(std::size_t field, std::string_view text) override { fields[field] = text; }
   void ShowInstruction(std::size_t, orbilo::TColor, bool) override {}
   void ShowError(std::string_view) override {}
+  void KeepTape(orbilo::tape::KeepJob job) override { session->TapeKept(orbilo::tape::Run(job, store)); }
+  void ShowTapeMessage(std::string_view message) override { said = message; }
 };
 
 int Write(const QString& folder, const std::string& tag, int count) {
-  Fields view;
+  Fields view(folder);
   int n = 0;
   orbilo::session::Session session(view, [&] { return tag + " " + std::to_string(n); });
-  orbilo::window::TapeFile file(folder);
-  // As the window does: an entry that could not be kept is kept again with
-  // the next.
-  std::vector<orbilo::tape::Entry> unsaved;
-  const auto keep = [&] {
-    const orbilo::window::TapeFile::Result kept = file.Merge(unsaved);
-    if (!kept.inMemory) unsaved.clear();
-    return kept;
-  };
+  view.session = &session;
+  session.OpenTape();
   for (n = 1; n <= count; ++n) {
     view.fields[orbilo::form::FieldNamed("TUur")] = std::to_string(n % 24);
     view.fields[orbilo::form::FieldNamed("TMin")] = std::to_string(n % 60);
     session.Run(n % 2 == 0 ? orbilo::form::CommandOfButton("Convert1")
                            : orbilo::form::CommandOfButton("Convert3"));
-    unsaved.push_back(session.Tape().Entries().back());
-    keep();
   }
-  for (int attempt = 0; !unsaved.empty(); ++attempt) {
-    const orbilo::window::TapeFile::Result kept = keep();
-    if (!unsaved.empty() && attempt == 10) {
-      std::fprintf(stderr, "tape_writer: %s\n", qPrintable(kept.problem));
+  // An entry that could not be kept (the other program held the lock too
+  // long) is kept with the next command; here there is none: asked again.
+  for (int attempt = 0; session.Unsaved() > 0; ++attempt) {
+    if (attempt == 10) {
+      std::fprintf(stderr, "tape_writer: %s\n", view.said.c_str());
       return 1;
     }
+    session.SetKeeping(true);
   }
   std::printf("wrote %d\n", count);
   return 0;
@@ -74,7 +76,7 @@ int Check(const QString& folder, int argc, char** argv) {
     std::printf("set aside: %s\n", qPrintable(aside.join(QLatin1Char(' '))));
     return 1;
   }
-  QFile file(orbilo::window::TapeFile(folder).Path());
+  QFile file(orbilo::window::FileStore(folder).Path());
   if (!file.exists()) {
     std::printf("no tape yet\n");
     return argc > 0 ? 1 : 0;

@@ -16,10 +16,14 @@
 #include "orbilo/core.h"
 #include "orbilo/form.h"
 #include "orbilo/tape.h"
+#include "orbilo/tape_keeping.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,9 +44,17 @@ class View {
   virtual void ShowInstruction(std::size_t instruction, TColor colour, bool ranLast) = 0;
   // A command stopped: the error box with `message`, full stop included.
   virtual void ShowError(std::string_view message) = 0;
-  // The tape took `entry`, the last of Session::Tape(): a command gave its
-  // results or stopped (told before the error's box).
-  virtual void TapeAdded(const tape::Entry& entry) { static_cast<void>(entry); }
+  // The tape changed: a command gave its results or stopped (told before the
+  // error's box), the kept tape was read or merged in, or it was cleared.
+  // Session::Tape() is what to show now.
+  virtual void TapeChanged() {}
+  // Keeping the tape: run `job` over the front end's store
+  // (tape::Run(job, store)), now or on a thread of the front end's, one job
+  // after the other in the order asked, and hand the answer to
+  // Session::TapeKept on the session's thread.
+  virtual void KeepTape(tape::KeepJob job) { static_cast<void>(job); }
+  // What the user is told about keeping the tape (Dutch), in a box.
+  virtual void ShowTapeMessage(std::string_view message) { static_cast<void>(message); }
 };
 
 // How a text comes into a field: typed (a key, or what an input method
@@ -92,19 +104,70 @@ class Session {
   // scheme.
   void ShowInstructions();
 
-  // What the fields and instructions show now.
+  // What the last command read and left: the inputs as it read them, every
+  // result and colour as it wrote them. Typing, pasting and PutBack show
+  // texts in the fields without changing it; the next command reads them.
   const TFormState& State() const { return state_; }
 
-  // Every command but the two clears, with what it read and what it showed.
+  // Every command but the two clears, with what it read and what it showed:
+  // this session's, and once the kept tape is read, what was kept before and
+  // by other programs or tabs.
   const tape::Tape& Tape() const { return tape_; }
-  tape::Tape& Tape() { return tape_; }
 
   // The texts `entry` read into the fields of input A (`which` kInputA) or
   // input B (kInputB), shown there for the next command to read.
   void PutBack(const tape::Entry& entry, form::FieldKind which);
 
+  // --- Keeping the tape between runs (orbilo/tape_keeping.h) -------------
+  //
+  // The session asks its view to run jobs over the front end's store: the
+  // first when the front end says its store can be used (the kept tape read
+  // and this session's entries merged in), then one after each command that
+  // adds an entry (the next waits for the answer of the one before), and one
+  // for a clear. A store that cannot be used keeps the tape in memory, said
+  // once a run, and the next command tries again.
+
+  // The front end's store can be used: the kept tape is read, unless keeping
+  // is off.
+  void OpenTape();
+  // The user's choice: keep the tape between runs (on, the start) or in
+  // memory only. Off: no job is asked, nothing is read or written. On
+  // again: the kept tape is read if it was not, and what the session holds
+  // that is not kept is kept.
+  void SetKeeping(bool on);
+  bool Keeping() const { return keeping_; }
+  // The answer of a job asked for with View::KeepTape.
+  void TapeKept(tape::Kept kept);
+  // A job's answer is awaited (tests wait for none).
+  bool KeepingTape() const { return jobsOut_ > 0; }
+  // This session's entries not yet kept.
+  std::size_t Unsaved() const { return unsaved_.size(); }
+  // Empties the tape, and the kept tape when keeping is on. (Asked after a
+  // question by the front end.)
+  void ClearTape();
+
+  // --- The history's actions, the same in every front end -----------------
+
+  // Which can be used, with `chosen` entries chosen and (`current`) an entry
+  // the current one.
+  struct TapeActions {
+    bool copyChosen, copyAll, saveCsv, putBack, clear;
+  };
+  TapeActions TapeActionsEnabled(std::size_t chosen, bool current) const;
+  // The texts of the entries numbered `entries` (oldest first, as Tape()
+  // holds them), in the order given: tab-separated lines for the clipboard
+  // (what Ctrl+C and "Gekozen kopiëren" copy), or CSV.
+  enum class TapeForm { kLines = 0, kCsv = 1 };  // (the page passes the numbers)
+  std::string TapeText(TapeForm form, std::span<const std::size_t> entries) const;
+  // All of them: the lines newest first, as the history shows them; the CSV
+  // oldest first, as the tape runs.
+  std::string TapeText(TapeForm form) const;
+
  private:
   void Show(const TFormState& before, std::optional<std::size_t> ranBefore, bool all);
+  // Asks for the next merge when one is due and none is on its way.
+  void KeepNext();
+  void Ask(tape::KeepJob::Kind kind);
 
   View& view_;
   TFormState state_;
@@ -113,6 +176,17 @@ class Session {
   std::optional<std::size_t> ranLast_;
   std::function<std::string()> clock_;
   tape::Tape tape_;
+
+  // Keeping: this session's entries not yet kept, oldest first.
+  std::deque<tape::Entry> unsaved_;
+  bool opened_ = false;        // the front end's store can be used
+  bool keeping_ = true;        // the user's choice
+  bool read_ = false;          // the kept tape was read (a job answered)
+  bool waitForCommand_ = false;  // the store failed: the next command tries again
+  bool toldInMemory_ = false;  // said once a run
+  std::uint64_t jobs_ = 0;     // jobs asked for
+  std::uint64_t clearedAt_ = 0;  // the answers of jobs asked before it are past
+  std::size_t jobsOut_ = 0;    // jobs not yet answered
 };
 
 // An error's message as its box shows it: a full stop after it when the code

@@ -60,6 +60,27 @@ inline constexpr std::string_view kColumns[] = {
     "Tijd",   "Opdracht", "A Dec/Teken", "A Gr/Uur",  "A Min",     "A Sec",     "B Teken",
     "B Grd",  "B Min",    "B Sec",       "Uitkomst 1", "Uitkomst 2", "Uitkomst 3", "Fout"};
 
+// The history's words, the same in every front end. '&' stands before the
+// letter a desktop's menu underlines; a page leaves it out.
+namespace words {
+inline constexpr std::string_view kTitle = "Geschiedenis";
+inline constexpr std::string_view kDescription = "De uitkomsten, de nieuwste bovenaan";
+inline constexpr std::string_view kCopyChosen = "&Gekozen kopiëren";
+inline constexpr std::string_view kCopyAll = "&Alles kopiëren";
+inline constexpr std::string_view kSaveCsv = "&Opslaan als CSV…";
+inline constexpr std::string_view kPutBackA = "Terug naar invoer &A";
+inline constexpr std::string_view kPutBackB = "Terug naar invoer &B";
+inline constexpr std::string_view kClear = "&Wissen…";
+inline constexpr std::string_view kClearQuestion = "De hele geschiedenis wissen?";
+// The choice to keep the tape between runs (on at the start); off, it is
+// kept in memory only, for as long as Orbilo is open.
+inline constexpr std::string_view kKeepChoice = "Geschiedenis &ook na afsluiten bewaren";
+inline constexpr std::string_view kKeepChoiceDescription =
+    "Uit: de geschiedenis blijft alleen bewaard zolang Orbilo open is, bijvoorbeeld op een gedeelde computer.";
+// The name the CSV of the tape is saved or shared under.
+inline constexpr std::string_view kCsvFileName = "orbilo-geschiedenis.csv";
+}  // namespace words
+
 // An entry's texts in the order of kColumns.
 std::vector<std::string_view> Columns(const Entry& entry);
 
