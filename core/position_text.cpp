@@ -34,7 +34,7 @@ constexpr std::string_view kExpected =
 constexpr std::array<std::size_t, 4> RowLengths(form::FieldKind row) {
   std::array<std::size_t, 4> lengths{};
   std::size_t n = 0;
-  for (const form::TextField& field : form::kTexts) {
+  for (const form::Field& field : form::kFields) {
     if (field.kind != row) continue;
     if (n < lengths.size()) lengths[n] = field.maxLength;
     ++n;

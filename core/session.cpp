@@ -15,9 +15,9 @@ namespace orbilo::session {
 namespace {
 
 using form::FieldKind;
-using form::kColours;
+using form::kInstructions;
 using form::kCommands;
-using form::kTexts;
+using form::kFields;
 
 // The code points of a UTF-8 text; a byte that starts no valid sequence
 // counts as one character of its own (it passes no filter).
@@ -50,8 +50,8 @@ void Session::SetDecimalSeparator(std::string separator) {
 
 std::optional<std::string> Session::Accept(std::size_t field, std::string_view text,
                                            TextSource source) const {
-  if (field >= std::size(kTexts)) return std::string();
-  switch (kTexts[field].kind) {
+  if (field >= std::size(kFields)) return std::string();
+  switch (kFields[field].kind) {
     case FieldKind::kInputA: {
       if (source == TextSource::kPasted) return std::nullopt;
       // Every character through the key filter of input A (the key-press
@@ -84,13 +84,13 @@ std::optional<std::string> Session::Accept(std::size_t field, std::string_view t
 void Session::Run(std::size_t command) {
   if (command >= std::size(kCommands)) return;
   const form::CommandEntry& c = kCommands[command];
-  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
-    if (kTexts[i].kind != FieldKind::kResult) state_.*kTexts[i].member = view_.FieldText(i);
+  for (std::size_t i = 0; i < std::size(kFields); ++i) {
+    if (kFields[i].kind != FieldKind::kResult) state_.*kFields[i].member = view_.FieldText(i);
   }
   const TFormState before = state_;
   const std::optional<std::size_t> ranBefore = ranLast_;
   ranLast_.reset();
-  if (!c.instruction.empty()) ranLast_ = form::Find(kColours, c.instruction);
+  if (!c.instruction.empty()) ranLast_ = form::Find(kInstructions, c.instruction);
   std::optional<std::string> error;
   try {
     c.run(state_, format_);
@@ -103,13 +103,13 @@ void Session::Run(std::size_t command) {
   if (ranLast_) {
     tape::Entry entry;
     entry.time = clock_();
-    entry.command = kColours[*ranLast_].text;
+    entry.command = kInstructions[*ranLast_].text;
     std::size_t input = 0;
-    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
-      if (kTexts[i].kind != FieldKind::kResult) entry.inputs.at(input++) = before.*kTexts[i].member;
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+      if (kFields[i].kind != FieldKind::kResult) entry.inputs.at(input++) = before.*kFields[i].member;
     }
     for (std::size_t r = 0; r < c.results->size(); ++r)
-      entry.results.at(r) = state_.*kTexts[form::Find(kTexts, (*c.results)[r])].member;
+      entry.results.at(r) = state_.*kFields[form::Find(kFields, (*c.results)[r])].member;
     if (error) entry.error = *error;
     tape_.Add(entry);
     unsaved_.push_back(std::move(entry));
@@ -207,25 +207,25 @@ std::string Session::TapeText(TapeForm form) const {
 }
 
 bool Session::PastePosition(std::size_t field, std::string_view text) {
-  if (field >= std::size(kTexts) || kTexts[field].kind == FieldKind::kResult) return false;
-  const FieldKind row = kTexts[field].kind;
+  if (field >= std::size(kFields) || kFields[field].kind == FieldKind::kResult) return false;
+  const FieldKind row = kFields[field].kind;
   const position::Reading reading = position::ReadPosition(text, row);
   if (!reading.Read()) {
     view_.ShowError(reading.refusal);
     return false;
   }
   std::size_t part = 0;
-  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
-    if (kTexts[i].kind == row) view_.ShowText(i, reading.fields.at(part++));
+  for (std::size_t i = 0; i < std::size(kFields); ++i) {
+    if (kFields[i].kind == row) view_.ShowText(i, reading.fields.at(part++));
   }
   return true;
 }
 
 void Session::PutBack(const tape::Entry& entry, FieldKind which) {
   std::size_t input = 0;
-  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
-    if (kTexts[i].kind == FieldKind::kResult) continue;
-    if (kTexts[i].kind == which) view_.ShowText(i, entry.inputs.at(input));
+  for (std::size_t i = 0; i < std::size(kFields); ++i) {
+    if (kFields[i].kind == FieldKind::kResult) continue;
+    if (kFields[i].kind == which) view_.ShowText(i, entry.inputs.at(input));
     ++input;
   }
 }
@@ -238,8 +238,8 @@ void Session::Restart() {
 }
 
 void Session::ShowInstructions() {
-  for (std::size_t i = 0; i < std::size(kColours); ++i)
-    view_.ShowInstruction(i, state_.*kColours[i].member, ranLast_ == i);
+  for (std::size_t i = 0; i < std::size(kInstructions); ++i)
+    view_.ShowInstruction(i, state_.*kInstructions[i].member, ranLast_ == i);
 }
 
 // Shows what changed since `before`, when the instruction `ranBefore` was the
@@ -247,14 +247,14 @@ void Session::ShowInstructions() {
 // did not change keeps what it holds, exactly as typed or pasted, with its
 // caret and selection.
 void Session::Show(const TFormState& before, std::optional<std::size_t> ranBefore, bool all) {
-  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
-    const std::string& text = state_.*kTexts[i].member;
-    if (all || text != before.*kTexts[i].member) view_.ShowText(i, text);
+  for (std::size_t i = 0; i < std::size(kFields); ++i) {
+    const std::string& text = state_.*kFields[i].member;
+    if (all || text != before.*kFields[i].member) view_.ShowText(i, text);
   }
-  for (std::size_t i = 0; i < std::size(kColours); ++i) {
-    const TColor colour = state_.*kColours[i].member;
+  for (std::size_t i = 0; i < std::size(kInstructions); ++i) {
+    const TColor colour = state_.*kInstructions[i].member;
     const bool ran = ranLast_ == i;
-    if (all || colour != before.*kColours[i].member || ran != (ranBefore == i))
+    if (all || colour != before.*kInstructions[i].member || ran != (ranBefore == i))
       view_.ShowInstruction(i, colour, ran);
   }
 }

@@ -48,10 +48,10 @@ static_assert(std::size(kCommands) == 8 && kCommands[kConvert1].button == "Conve
               kCommands[kWissen2].button == "Wissen2");
 
 // Every text of the state, with its name; the first eight are the inputs.
-using orbilo::form::kTexts;
+using orbilo::form::kFields;
 constexpr std::size_t kInputCount = 8;
-static_assert(kTexts[kInputCount - 1].kind == orbilo::form::FieldKind::kInputB &&
-              kTexts[kInputCount].kind == orbilo::form::FieldKind::kResult);
+static_assert(kFields[kInputCount - 1].kind == orbilo::form::FieldKind::kInputB &&
+              kFields[kInputCount].kind == orbilo::form::FieldKind::kResult);
 
 const std::string kDegree = "\u00B0";
 
@@ -138,7 +138,7 @@ TFormState BeforeProcedure(int command, TFormState st) {
       break;
     case kTeluit1:
       st.Label7 = orbilo::clBlue;
-      for (std::size_t i = 0; i < kInputCount; ++i) prefill(st.*kTexts[i].member);
+      for (std::size_t i = 0; i < kInputCount; ++i) prefill(st.*kFields[i].member);
       break;
     case kWissen1:
       st.TSec = st.TMin = st.TUur = st.TDecTek = "0";
@@ -243,7 +243,7 @@ Expectation Expect(int command, const TFormState& in, const TFormState& p, std::
 
 std::string Describe(const TFormState& st) {
   std::string out;
-  for (const orbilo::form::TextField& t : kTexts) {
+  for (const orbilo::form::Field& t : kFields) {
     out += std::string(t.name) + "=\"" + st.*t.member + "\" ";
   }
   return out;
@@ -251,7 +251,7 @@ std::string Describe(const TFormState& st) {
 
 void RequireSameExcept(const TFormState& got, const TFormState& expected,
                        const std::vector<Text>& free, std::string_view property) {
-  for (const orbilo::form::TextField& t : kTexts) {
+  for (const orbilo::form::Field& t : kFields) {
     const Text field = t.member;
     bool isFree = false;
     for (const Text f : free) isFree = isFree || f == field;
@@ -498,9 +498,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool inputsUtf8 = true;
   for (std::size_t i = 0; i < kInputCount; ++i) {
     const std::size_t end = i + 1 < kInputCount ? rest.find('\n') : std::string_view::npos;
-    original.*kTexts[i].member = std::string(rest.substr(0, end));
+    original.*kFields[i].member = std::string(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    inputsUtf8 = inputsUtf8 && orbilo::fuzz::IsValidUtf8(original.*kTexts[i].member);
+    inputsUtf8 = inputsUtf8 && orbilo::fuzz::IsValidUtf8(original.*kFields[i].member);
   }
 
   if (previous >= 0) Run(previous, original, fs);  // the results of an earlier click
@@ -562,7 +562,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (inputsUtf8) {
-    for (const orbilo::form::TextField& t : kTexts) {
+    for (const orbilo::form::Field& t : kFields) {
       Require(orbilo::fuzz::IsValidUtf8(st.*t.member), "a result is not valid UTF-8",
               std::string(t.name) + ": " + st.*t.member);
     }

@@ -174,9 +174,9 @@ QJsonObject TapeWords() {
 // each control belongs to, in the table's order.
 QJsonObject Form() {
   QJsonArray fields, instructions, commands, colours;
-  for (const orbilo::form::TextField& f : orbilo::form::kTexts)
+  for (const orbilo::form::Field& f : orbilo::form::kFields)
     fields.append(QJsonObject{{"name", FromUtf8(f.name)}, {"kind", FieldKindName(f.kind)}});
-  for (const orbilo::form::ColourField& c : orbilo::form::kColours) instructions.append(FromUtf8(c.name));
+  for (const orbilo::form::Instruction& c : orbilo::form::kInstructions) instructions.append(FromUtf8(c.name));
   for (const orbilo::form::CommandEntry& c : orbilo::form::kCommands) {
     commands.append(QJsonObject{{"button", FromUtf8(c.button)},
                                 {"instruction", c.instruction.empty() ? QJsonValue(QJsonValue::Null)

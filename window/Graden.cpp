@@ -607,7 +607,7 @@ void TForm1::PastePosition(QLineEdit* edit) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const std::size_t field = FieldOf(watched);
   if (field >= texts_.size() ||
-      orbilo::form::kTexts[field].kind == orbilo::form::FieldKind::kResult)
+      orbilo::form::kFields[field].kind == orbilo::form::FieldKind::kResult)
     return QWidget::eventFilter(watched, event);
   auto* edit = static_cast<QLineEdit*>(watched);
   // Its key comes before the edit's own keys and the key filter, which drops

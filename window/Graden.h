@@ -190,7 +190,7 @@ class TForm1 : public QWidget, private orbilo::session::View {
   bool FilterKey(QLineEdit* edit, KeyPress keyPress, QEvent* event);
   char16_t AcceptedKey(const QObject* edit, char16_t key) const;
   std::optional<QString> TypedInstead(const QObject* edit, const QString& typed) const;
-  // The field (orbilo::form::kTexts) of an edit.
+  // The field (orbilo::form::kFields) of an edit.
   std::size_t FieldOf(const QObject* edit) const;
 
   orbilo::session::Session session_{*this};
@@ -198,8 +198,8 @@ class TForm1 : public QWidget, private orbilo::session::View {
   // The widgets that show the session's fields and instructions, in the
   // order of the form's tables: the edits of the inputs and the labels of
   // the results, and the instruction labels.
-  std::array<QWidget*, std::size(orbilo::form::kTexts)> texts_{};
-  std::array<QLabel*, std::size(orbilo::form::kColours)> colours_{};
+  std::array<QWidget*, std::size(orbilo::form::kFields)> texts_{};
+  std::array<QLabel*, std::size(orbilo::form::kInstructions)> colours_{};
   // The edits of input A and their key-press handlers.
   QHash<const QObject*, KeyPress> keyPress_;
 

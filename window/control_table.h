@@ -84,13 +84,13 @@ struct ControlDescription {
   constexpr bool Has(Setting s) const { return (settings & s) != 0; }
 
   // What the control is of the core's form, by its name: the field it shows
-  // (orbilo::form::kTexts), the command its button runs (kCommands), the
-  // instruction label it is (kColours).
-  constexpr std::optional<std::size_t> Field() const { return IndexIn(form::kTexts, name); }
+  // (orbilo::form::kFields), the command its button runs (kCommands), the
+  // instruction label it is (kInstructions).
+  constexpr std::optional<std::size_t> Field() const { return IndexIn(form::kFields, name); }
   constexpr std::optional<std::size_t> Command() const { return IndexIn(form::kCommands, name); }
-  constexpr std::optional<std::size_t> Instruction() const { return IndexIn(form::kColours, name); }
+  constexpr std::optional<std::size_t> Instruction() const { return IndexIn(form::kInstructions, name); }
   constexpr bool Is(form::FieldKind fieldKind) const {
-    return Field() && form::kTexts[*Field()].kind == fieldKind;
+    return Field() && form::kFields[*Field()].kind == fieldKind;
   }
 };
 
@@ -167,17 +167,17 @@ constexpr bool FitsTheForm() {
     }
     return std::optional<ControlKind>();
   };
-  for (const form::TextField& f : form::kTexts) {
+  for (const form::Field& f : form::kFields) {
     if (kind(f.name) != (f.kind == form::FieldKind::kResult ? kLabel : kEdit)) return false;
     for (const ControlDescription& c : kControls) {
       if (f.name == c.name && static_cast<std::size_t>(c.maxLength) != f.maxLength) return false;
     }
   }
-  for (const form::ColourField& c : form::kColours) {
+  for (const form::Instruction& c : form::kInstructions) {
     if (kind(c.name) != kLabel) return false;
   }
   for (const ControlDescription& c : kControls) {
-    if (c.Instruction() && std::string_view(c.text) != form::kColours[*c.Instruction()].text)
+    if (c.Instruction() && std::string_view(c.text) != form::kInstructions[*c.Instruction()].text)
       return false;
   }
   for (const form::CommandEntry& c : form::kCommands) {

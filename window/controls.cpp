@@ -1,5 +1,5 @@
-// The controls of the window as one table, and the one builder that walks
-// it.
+// The one builder that walks the window's control table (control_table.h)
+// and makes its controls, with the window's keys and information text.
 #include "controls.h"
 
 #include <QAbstractButton>

@@ -34,7 +34,7 @@ constexpr std::string_view kExpectedLine =
 std::array<std::size_t, 4> Lengths(FieldKind row) {
   std::array<std::size_t, 4> lengths{};
   std::size_t n = 0;
-  for (const form::TextField& field : form::kTexts) {
+  for (const form::Field& field : form::kFields) {
     if (field.kind == row && n < 4) lengths[n++] = field.maxLength;
   }
   return lengths;

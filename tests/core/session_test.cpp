@@ -20,21 +20,21 @@ using form::FieldNamed;
 // The fields as a front end holds them, and every call the session made.
 class RecordingView : public View {
  public:
-  std::array<std::string, std::size(form::kTexts)> fields{};
+  std::array<std::string, std::size(form::kFields)> fields{};
   std::vector<std::string> calls;
 
   std::string FieldText(std::size_t field) override { return fields[field]; }
   void ShowText(std::size_t field, std::string_view text) override {
     fields[field] = text;
-    calls.push_back(std::string(form::kTexts[field].name) + "=" + std::string(text));
+    calls.push_back(std::string(form::kFields[field].name) + "=" + std::string(text));
   }
   void ShowInstruction(std::size_t instruction, TColor colour, bool ranLast) override {
-    calls.push_back(std::string(form::kColours[instruction].name) + ":" +
+    calls.push_back(std::string(form::kInstructions[instruction].name) + ":" +
                     std::string(form::kColourNames[colour]) + (ranLast ? " last" : ""));
   }
   void ShowError(std::string_view message) override { calls.push_back("error " + std::string(message)); }
 
-  void Type(std::string_view field, std::string text) { fields[Find(form::kTexts, field)] = std::move(text); }
+  void Type(std::string_view field, std::string text) { fields[Find(form::kFields, field)] = std::move(text); }
 };
 
 class SessionTest : public ::testing::Test {
@@ -98,7 +98,7 @@ TEST_F(SessionTest, RestartShowsEveryStartValue) {
   Run("Convert1");
   view.calls.clear();
   session.Restart();
-  ASSERT_EQ(view.calls.size(), std::size(form::kTexts) + std::size(form::kColours));
+  ASSERT_EQ(view.calls.size(), std::size(form::kFields) + std::size(form::kInstructions));
   EXPECT_EQ(view.calls[FieldNamed("TUur")], "TUur=");
   EXPECT_EQ(view.calls[FieldNamed("BoogTijd")], "BoogTijd=Tijd/Graden");
   EXPECT_EQ(view.calls.back(), "Label7:windowText");
@@ -153,7 +153,7 @@ TEST_F(SessionTest, WhatGoesIntoAField) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(session.Accept(c.field, c.text, c.source), c.accepted)
-        << form::kTexts[c.field].name << " " << c.text;
+        << form::kFields[c.field].name << " " << c.text;
   }
 }
 

@@ -21,7 +21,7 @@ using form::FieldNamed;
 
 class FieldsView : public session::View {
  public:
-  std::array<std::string, std::size(form::kTexts)> fields{};
+  std::array<std::string, std::size(form::kFields)> fields{};
   const session::Session* session = nullptr;
   std::vector<Entry> added;  // the tape's last entry each time it changed
   std::vector<std::string> errors;
@@ -35,7 +35,7 @@ class FieldsView : public session::View {
     errors.emplace_back(message);
   }
   void TapeChanged() override { added.push_back(session->Tape().Entries().back()); }
-  std::string& operator[](std::string_view name) { return fields[form::Find(form::kTexts, name)]; }
+  std::string& operator[](std::string_view name) { return fields[form::Find(form::kFields, name)]; }
 };
 
 class TapeTest : public ::testing::Test {
@@ -59,7 +59,7 @@ TEST_F(TapeTest, EachCommandWithAResultOrAnErrorIsWrittenDownAsShown) {
   view["ZMin"] = "5";
   view["ZSec"] = "9";
   for (const form::CommandEntry& command : form::kCommands) {
-    const std::array<std::string, std::size(form::kTexts)> before = view.fields;
+    const std::array<std::string, std::size(form::kFields)> before = view.fields;
     const std::size_t had = session.Tape().Entries().size();
     Run(command.button);
     if (command.instruction.empty()) {
@@ -70,7 +70,7 @@ TEST_F(TapeTest, EachCommandWithAResultOrAnErrorIsWrittenDownAsShown) {
     const Entry& entry = session.Tape().Entries().back();
     EXPECT_EQ(entry, view.added.back());
     EXPECT_EQ(entry.time, "t" + std::to_string(had + 1));
-    EXPECT_EQ(entry.command, form::kColours[form::Find(form::kColours, command.instruction)].text);
+    EXPECT_EQ(entry.command, form::kInstructions[form::Find(form::kInstructions, command.instruction)].text);
     for (std::size_t i = 0; i < entry.inputs.size(); ++i) EXPECT_EQ(entry.inputs[i], before[i]);
     for (std::size_t r = 0; r < 3; ++r) EXPECT_EQ(entry.results[r], view[(*command.results)[r]]);
     EXPECT_EQ(entry.error, "");

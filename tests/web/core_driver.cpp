@@ -112,13 +112,13 @@ std::string Capture(F f) {
 // writes into them, and writes down every call.
 class DriverView : public orbilo::session::View {
  public:
-  std::array<std::string, std::size(orbilo::form::kTexts)> fields{};
+  std::array<std::string, std::size(orbilo::form::kFields)> fields{};
   std::vector<std::string> calls;
   const orbilo::session::Session* session = nullptr;
 
   std::string FieldText(std::size_t field) override { return fields[field]; }
   void ShowText(std::size_t field, std::string_view text) override {
-    if (orbilo::form::kTexts[field].kind != orbilo::form::FieldKind::kResult) fields[field] = text;
+    if (orbilo::form::kFields[field].kind != orbilo::form::FieldKind::kResult) fields[field] = text;
     calls.push_back("text " + std::to_string(field) + " " + Escape(text));
   }
   void ShowInstruction(std::size_t instruction, orbilo::TColor colour, bool ranLast) override {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "Graden.h"
+#include "test_main.h"
 #include "history.h"
 
 namespace {
@@ -270,15 +271,6 @@ class AccessibleTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TApplication application(argc, argv);
-  // The tape is kept in a folder of the run's own.
-  QTemporaryDir tapeFolder;
-  TForm1::SetTapeFolder(tapeFolder.path());
-  TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
-  AccessibleTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ORBILO_WINDOW_TEST_MAIN(AccessibleTest)
 
 #include "accessible_test.moc"

@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "Graden.h"
+#include "test_main.h"
 #include "colours.h"
 #include "pictures.h"
 #include "user_number_format.h"
@@ -1414,15 +1415,6 @@ class FormTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TApplication application(argc, argv);
-  // The tape is kept in a folder of the run's own.
-  QTemporaryDir tapeFolder;
-  TForm1::SetTapeFolder(tapeFolder.path());
-  TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
-  FormTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ORBILO_WINDOW_TEST_MAIN(FormTest)
 
 #include "form_test.moc"

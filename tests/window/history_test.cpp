@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "Graden.h"
+#include "test_main.h"
 #include "history.h"
 #include "tape_file.h"
 #include "text.h"
@@ -368,12 +369,6 @@ class HistoryTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TApplication application(argc, argv);
-  TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
-  HistoryTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ORBILO_WINDOW_TEST_MAIN(HistoryTest)
 
 #include "history_test.moc"

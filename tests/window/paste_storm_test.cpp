@@ -18,6 +18,7 @@
 #include <random>
 
 #include "Graden.h"
+#include "test_main.h"
 
 namespace {
 
@@ -154,15 +155,6 @@ class PasteStormTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TApplication application(argc, argv);
-  // The tape is kept in a folder of the run's own.
-  QTemporaryDir tapeFolder;
-  TForm1::SetTapeFolder(tapeFolder.path());
-  TApplication::SetTitle(QString::fromUtf8(kApplicationTitle));
-  PasteStormTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ORBILO_WINDOW_TEST_MAIN(PasteStormTest)
 
 #include "paste_storm_test.moc"

@@ -33,7 +33,7 @@ class Fields : public orbilo::session::View {
   explicit Fields(const QString& folder) : store(folder) {}
   orbilo::session::Session* session = nullptr;
   orbilo::window::FileStore store;
-  std::array<std::string, std::size(orbilo::form::kTexts)> fields{};
+  std::array<std::string, std::size(orbilo::form::kFields)> fields{};
   std::string said;
 
   std::string FieldText(std::size_t field) override { return fields[field]; }

@@ -1,7 +1,9 @@
-// The form, described once for every front end: each text and colour of
-// TFormState with the control that shows it, and each command with the
-// button that runs it. The session (orbilo/session.h) and its front ends
-// number fields, instruction labels and commands as these tables do; the
+// The form, described once for every front end: its fields (each text of
+// TFormState, with the control that shows it), its instructions (each colour
+// of TFormState, an instruction label) and its commands (each with the
+// button that runs it). The session (orbilo/session.h) and its front ends
+// number fields, instructions and commands as these tables do, and the
+// session's view speaks of them in the same words; the
 // window binds its widgets from them, the page takes them at build time, the
 // fuzz targets draw from them. A field of TFormState that is not listed here
 // stops the build.
@@ -17,11 +19,11 @@
 
 namespace orbilo::form {
 
-// What a text of the state is: an edit of input A (its characters pass the
-// key filter), an edit of input B (digits only), or a result label.
+// What a field is: an edit of input A (its characters pass the key filter),
+// an edit of input B (digits only), or a result label.
 enum class FieldKind { kInputA, kInputB, kResult };
 
-struct TextField {
+struct Field {
   std::string_view name;  // the control that shows it, and the member's name
   std::string TFormState::* member;
   FieldKind kind;
@@ -32,7 +34,7 @@ struct TextField {
 
 // The inputs in the order of the window, input A then input B, then the
 // results.
-inline constexpr TextField kTexts[] = {
+inline constexpr Field kFields[] = {
     {"TDecTek", &TFormState::TDecTek, FieldKind::kInputA, 2},
     {"TUur", &TFormState::TUur, FieldKind::kInputA, 3},
     {"TMin", &TFormState::TMin, FieldKind::kInputA, 2},
@@ -51,12 +53,12 @@ inline constexpr TextField kTexts[] = {
 
 // The instruction labels, whose font colour says which command ran, with
 // their texts (the tape names a command by its instruction).
-struct ColourField {
+struct Instruction {
   std::string_view name;
   TColor TFormState::* member;
   std::string_view text;
 };
-inline constexpr ColourField kColours[] = {
+inline constexpr Instruction kInstructions[] = {
     {"Label1", &TFormState::Label1, "Tijd naar BoogGraden"},
     {"Label2", &TFormState::Label2, "BoogGraden naar Tijd"},
     {"Label3", &TFormState::Label3, "Tijd of Graden als Decimaal"},
@@ -110,8 +112,8 @@ constexpr std::size_t Find(const Table& table, std::string_view name) {
 
 // The same, while compiling: a name not in the table does not compile.
 consteval std::size_t FieldNamed(std::string_view name) {
-  const std::size_t i = Find(kTexts, name);
-  if (i == std::size(kTexts)) throw "no such field";  // not a constant expression
+  const std::size_t i = Find(kFields, name);
+  if (i == std::size(kFields)) throw "no such field";  // not a constant expression
   return i;
 }
 consteval std::size_t CommandOfButton(std::string_view button) {
@@ -150,25 +152,25 @@ constexpr bool DistinctMembers(const Table& table) {
 
 }  // namespace detail
 
-static_assert(detail::DistinctMembers(kTexts) && detail::DistinctMembers(kColours),
+static_assert(detail::DistinctMembers(kFields) && detail::DistinctMembers(kInstructions),
               "each field of TFormState once");
 static_assert(std::size(kColourNames) == clBlue + 1, "a name for every colour");
-// Each command's instruction is an instruction label of kColours.
+// Each command's instruction is an instruction label of kInstructions.
 static_assert([] {
   for (const CommandEntry& c : kCommands) {
-    if (!c.instruction.empty() && Find(kColours, c.instruction) == std::size(kColours)) return false;
+    if (!c.instruction.empty() && Find(kInstructions, c.instruction) == std::size(kInstructions)) return false;
     // and each of its results a result field.
     if (c.instruction.empty() != (c.results == nullptr)) return false;
     if (c.results == nullptr) continue;
     for (std::string_view result : *c.results) {
-      if (Find(kTexts, result) == std::size(kTexts) ||
-          kTexts[Find(kTexts, result)].kind != FieldKind::kResult)
+      if (Find(kFields, result) == std::size(kFields) ||
+          kFields[Find(kFields, result)].kind != FieldKind::kResult)
         return false;
     }
   }
   return true;
 }());
-static_assert(detail::FieldCount<TFormState>() == std::size(kTexts) + std::size(kColours),
-              "every field of TFormState belongs in kTexts or kColours");
+static_assert(detail::FieldCount<TFormState>() == std::size(kFields) + std::size(kInstructions),
+              "every field of TFormState belongs in kFields or kInstructions");
 
 }  // namespace orbilo::form

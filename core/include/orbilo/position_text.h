@@ -22,7 +22,7 @@ struct Reading {
 
 // Reads `text` (UTF-8, as taken from the clipboard) as one position, time or arc for the row `row`
 // (form::FieldKind::kInputA or kInputB), each number within its field's maxLength from
-// form::kTexts. Throws std::invalid_argument for form::FieldKind::kResult.
+// form::kFields. Throws std::invalid_argument for form::FieldKind::kResult.
 //
 // Blanks (also tabs, line breaks, non-breaking and thin spaces, and invisible marks such as a
 // byte-order mark) around the text and between its parts are ignored; letters in any case.

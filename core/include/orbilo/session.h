@@ -30,7 +30,7 @@
 namespace orbilo::session {
 
 // What a session needs of a front end. Fields are numbered as in
-// form::kTexts, instruction labels as in form::kColours; texts are UTF-8.
+// form::kFields, instruction labels as in form::kInstructions; texts are UTF-8.
 class View {
  public:
   virtual ~View() = default;
@@ -172,7 +172,7 @@ class Session {
   View& view_;
   TFormState state_;
   FormatSettings format_;
-  // The instruction of the command that ran last, if any (form::kColours).
+  // The instruction of the command that ran last, if any (form::kInstructions).
   std::optional<std::size_t> ranLast_;
   std::function<std::string()> clock_;
   tape::Tape tape_;

@@ -29,7 +29,7 @@ struct Entry {
   std::string time;     // local time, "2026-12-18 14:05:09"
   std::string command;  // the command's instruction, "Tijd naar BoogGraden"
   // The texts of the fields of input A and then input B as the command read
-  // them (form::kTexts' order).
+  // them (form::kFields' order).
   std::array<std::string, 8> inputs{};
   // The three results of the command's row (form::CommandEntry::results) as
   // they showed after it.
