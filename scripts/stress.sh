@@ -12,16 +12,19 @@
 #
 # --load cpu (the default) keeps two busy loops running; --load build
 # rebuilds the core and its tests from scratch, again and again, with both
-# cores. --only runs the tests whose names match. It builds what the tests
-# need first (the dev preset, the page, and Orbilo for Windows when its Qt is
-# cached or Wine and mingw-w64 are there). The output of every failed run is
-# kept in build/stress/, named after the test and the run.
+# cores. --only runs the tests whose names match instead, any test of the
+# dev, wasm and windows presets (a test that failed once in CI, say), and
+# then no kill loop. It builds what the tests need first (the dev preset, the
+# page, and Orbilo for Windows when its Qt is cached or Wine and mingw-w64
+# are there). The output of every failed run is kept in build/stress/, named
+# after the test and the run; the table, with the commit it ran on, in
+# build/stress/summary.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 rounds=50
 load=cpu
-only=.
+only=
 while [ $# -gt 0 ]; do
   case "$1" in
     --load) load=$2; shift 2 ;;
@@ -44,15 +47,24 @@ ORBILO_WEB_NATIVE_PRESET=dev scripts/web.sh build
 scripts/web.sh modules
 scripts/windows.sh build
 
-# The tests: "<preset> <test>" per line.
+# The tests: "<preset> <test>" per line; by default every test that starts a
+# display, Wine, a browser or a server.
 tests_of() {  # <preset> <regex>
   ctest --preset "$1" -N -R "$2" | sed -n 's/^ *Test *#[0-9]*: //p' | sed "s/^/$1 /"
 }
-mapfile -t tests < <({
-  tests_of dev '^e2e\.|^packaging\.deb$'
-  tests_of wasm '^web\.(page|engine\.)'
-  tests_of windows '.' | grep -v -E ' windows\.(imports|hardening)$'
-} | grep -E " ($only)")
+if [ -z "$only" ]; then
+  mapfile -t tests < <({
+    tests_of dev '^e2e\.|^packaging\.deb$'
+    tests_of wasm '^web\.(page|engine\.)'
+    tests_of windows '.' | grep -v -E ' windows\.(imports|hardening)$'
+  })
+else
+  mapfile -t tests < <({
+    tests_of dev "$only"
+    tests_of wasm "$only"
+    tests_of windows "$only"
+  })
+fi
 [ ${#tests[@]} -gt 0 ] || { echo "no test matches '$only'" >&2; exit 2; }
 
 # The load beside the tests, ended at the end.
@@ -82,23 +94,24 @@ run() {  # <preset> <test> <slot>
 }
 
 declare -A failed
-for line in "${tests[@]}"; do failed[${line#* }]=0; done
+# By "<preset> <test>": the core's tests run in several presets.
+for line in "${tests[@]}"; do failed[$line]=0; done
 echo "== ${#tests[@]} tests, $rounds runs each, two at a time, load: $load"
 slot_pid=("" "")
 slot_job=("" "")
 # Waits for one of the runs going on to end, notes a failure, and frees its
 # slot.
 collect() {
-  local status=0 ended_pid s name run pids=()
+  local status=0 ended_pid s preset name run pids=()
   for s in 0 1; do [ -z "${slot_pid[s]}" ] || pids+=("${slot_pid[s]}"); done
   wait -n -p ended_pid "${pids[@]}" || status=$?
   for s in 0 1; do
     [ "${slot_pid[s]}" = "$ended_pid" ] || continue
-    read -r _ name run <<<"${slot_job[s]}"
+    read -r preset name run <<<"${slot_job[s]}"
     if [ "$status" -ne 0 ]; then
-      failed[$name]=$((failed[$name] + 1))
-      mv "$out/slot-$s.log" "$out/$name-run$run.log"
-      echo "FAILED: $name, run $run (exit code $status; build/stress/$name-run$run.log)"
+      failed[$preset $name]=$((failed[$preset $name] + 1))
+      mv "$out/slot-$s.log" "$out/$preset-$name-run$run.log"
+      echo "FAILED: $name ($preset), run $run (exit code $status; build/stress/$preset-$name-run$run.log)"
     fi
     slot_pid[s]=
   done
@@ -120,21 +133,32 @@ done
 while busy; do collect; done
 rm -f "$out"/slot-*.log
 
-echo
-printf '%-34s %6s %7s\n' test runs failed
 total=0
-for line in "${tests[@]}"; do
-  name=${line#* }
-  printf '%-34s %6d %7d\n' "$name" "$rounds" "${failed[$name]}"
-  total=$((total + failed[$name]))
-done
-echo "$total failed runs in $(((SECONDS - started) / 60)) min"
+{
+  commit=$(git rev-parse --short HEAD)
+  [ -z "$(git status --porcelain --untracked-files=no)" ] || commit="$commit with changes not committed"
+  echo "commit $commit, $(date -u '+%Y-%m-%d %H:%M UTC'), $rounds runs each, two at a time, load: $load"
+  printf '%-10s %-34s %6s %7s\n' preset test runs failed
+  for line in "${tests[@]}"; do
+    name=${line#* }
+    printf '%-10s %-34s %6d %7d\n' "${line%% *}" "$name" "$rounds" "${failed[$line]}"
+    total=$((total + failed[$line]))
+  done
+  echo "$total failed runs in $(((SECONDS - started) / 60)) min"
+} | tee "$out/summary.txt"
+total=$(sed -n 's/^\([0-9]*\) failed runs in .*/\1/p' "$out/summary.txt")
+echo
 
+# The kept tape's kill loop, with the default set only.
+if [ -n "$only" ]; then
+  [ "$total" -eq 0 ]
+  exit
+fi
 kills=$((rounds > 100 ? rounds : 100))
 echo "== the kept tape: $kills kills at random moments"
 if ! tests/window/tape_kill.sh build/dev/tests/window/tape_writer "$kills" >"$out/tape_kill.log" 2>&1; then
   total=$((total + 1))
   echo "FAILED: tape_kill (build/stress/tape_kill.log)"
 fi
-tail -n 1 "$out/tape_kill.log"
+tail -n 1 "$out/tape_kill.log" | tee -a "$out/summary.txt"
 [ "$total" -eq 0 ]
