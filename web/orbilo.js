@@ -488,14 +488,18 @@ const rememberKeepChoice = (on) => {
 };
 
 // The tape below the window, folded at the start, shown when unfolded,
-// newest first, with its actions. What is kept, and when, is the core's:
-// the page runs the jobs it asks for (in a task of their own, after the
-// command's results are shown), shows the tape when it changes and the
-// messages it gives.
+// newest first, with its actions; its summary says how many entries it
+// holds once the session is there, folded too. What is kept, and when, is
+// the core's: the page runs the jobs it asks for (in a task of their own,
+// after the command's results are shown), shows the tape when it changes and
+// the messages it gives. One table in both views: a narrow tape shows each
+// row as a card (orbilo.css), its cells named by their column's header for
+// screen readers as in the wide table.
 function bindTape(core, showBox, events) {
   const details = document.getElementById("Tape");
   const table = document.getElementById("TapeTable");
   const empty = document.getElementById("TapeEmpty");
+  const count = document.getElementById("TapeCount");
   const action = Object.fromEntries([...details.querySelectorAll("[data-tape]")].map((b) => [b.dataset.tape, b]));
   let opened = false;
   let runQueued = false;
@@ -519,32 +523,41 @@ function bindTape(core, showBox, events) {
       current.setKeeping(keepChoice());
       current.openTape();
       action.keep.checked = current.keeping();
+      render();
     }
     return current;
   }
 
-  // The rows, newest first; each knows its entry's number.
+  // The number of entries in the summary, once the session is there; the
+  // rows, newest first, while unfolded: each knows its entry's number.
   function render() {
-    if (!details.open || !opened) return;
+    if (!opened) return;
     const current = core();
+    const size = current.tapeSize();
+    count.textContent = ` (${size.toLocaleString("nl-NL")} ${size === 1 ? "uitkomst" : "uitkomsten"})`;
+    if (!details.open) return;
+    // The core's columns: the time, the command, the inputs, the results.
+    const names = [];
+    for (let column = 0; current.tapeShown(-1, column) !== null; ++column) names.push(current.tapeShown(-1, column));
+    const kind = (column) => column === 0 ? "time" : column === 1 ? "command" : column === names.length - 1 ? "result" : "input";
     const head = table.tHead.rows[0];
     if (head.cells.length === 0) {
-      // Named for screen readers; their cells say what they are.
+      // Named for screen readers; their cells say what they are. The roles
+      // are the table's own, said again: a card's display keeps them so.
       for (const name of ["Kiezen", details.dataset.putBack]) {
         const th = cell("th");
         th.append(cell("span", name, "sr"));
         head.append(th);
       }
-      for (let column = 0; current.tapeShown(-1, column) !== null; ++column) {
-        head.append(cell("th", current.tapeShown(-1, column)));
-      }
+      head.append(...names.map((name) => cell("th", name)));
+      for (const th of head.cells) th.setAttribute("role", "columnheader");
     }
     const chosen = new Set(chosenRows().map((row) => row.dataset.key));
     const body = table.tBodies[0];
     body.replaceChildren();
-    const size = current.tapeSize();
     for (let entry = size - 1; entry >= 0; --entry) {
       const row = document.createElement("tr");
+      row.setAttribute("role", "row");
       row.dataset.entry = String(entry);
       const texts = [];
       for (let column = 0; current.tapeShown(entry, column) !== null; ++column) texts.push(current.tapeShown(entry, column));
@@ -558,9 +571,11 @@ function bindTape(core, showBox, events) {
       const target = document.createElement("label");
       target.className = "choose";
       target.append(choose);
-      const first = cell("td");
+      const first = cell("td", undefined, "choice");
+      first.dataset.label = "Kiezen";
       first.append(target);
       const back = cell("td", undefined, "back");
+      back.dataset.label = details.dataset.putBack;
       for (const [input, name] of [["A", details.dataset.putBackA], ["B", details.dataset.putBackB]]) {
         const button = document.createElement("button");
         button.type = "button";
@@ -569,7 +584,8 @@ function bindTape(core, showBox, events) {
         button.addEventListener("click", () => core().tapePutBack(entry, input === "B"));
         back.append(button);
       }
-      row.append(first, back, ...texts.map((text) => cell("td", text)));
+      row.append(first, back, ...texts.map((text, column) => textCell(text, kind(column), names[column])));
+      for (const td of row.cells) td.setAttribute("role", "cell");
       body.append(row);
     }
     empty.hidden = size > 0;
@@ -610,7 +626,7 @@ function bindTape(core, showBox, events) {
   if (navigator.canShare?.({ files: [new File([""], fileName, { type: "text/csv" })] })) {
     action.share.hidden = false;
     action.share.addEventListener("click", () => {
-      navigator.share({ files: [csvFile()], title: details.querySelector("summary").textContent }).catch(() => {
+      navigator.share({ files: [csvFile()], title: details.querySelector(".tape-title").textContent }).catch(() => {
         // Closed without sharing.
       });
     });
@@ -635,8 +651,8 @@ function bindTape(core, showBox, events) {
   });
   details.addEventListener("toggle", () => {
     if (!details.open) return;
-    session();
-    render();
+    if (opened) render();
+    else session();
   });
   action.keep.checked = keepChoice();
   showEnabled();
@@ -648,6 +664,19 @@ function cell(tag, text, className) {
   if (text !== undefined) element.textContent = text;
   if (className) element.className = className;
   return element;
+}
+
+// A text of the tape in a cell of kind `kind`, named `label` (its column's
+// name, shown over it in a card): each part of it that the core sets apart
+// with two blanks or more (a field, a result) is kept whole on a line where
+// it fits. The cell's text is the core's, blanks and all.
+function textCell(text, kind, label) {
+  const td = cell("td", undefined, text.trim() === "" ? `${kind} blank` : kind);
+  td.dataset.label = label;
+  text.split(/( {2,})/).forEach((part, i) => {
+    if (part !== "") td.append(i % 2 === 1 ? part : cell("span", part, "part"));
+  });
+  return td;
 }
 
 // Inserts typed digits at the caret as typing would, within the field's

@@ -9,6 +9,7 @@ import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 import { launch } from "./browsers.mjs";
 import { serve, stop } from "./static_server.mjs";
+import { tapeFaults } from "./tape_view.mjs";
 
 const engine = process.env.ORBILO_ENGINE ?? "chromium";
 const pageDir = process.env.ORBILO_PAGE_DIR;
@@ -250,6 +251,8 @@ test(`${engine}: the tape keeps each result across a reload, puts an entry back,
   await tab.click("#Convert2");
   await tab.click("#ErrorBox .box-ok");
   await keptEntries(tab, 2);
+  // Folded, the summary says how many entries the tape holds.
+  assert.match(await tab.evaluate(() => document.querySelector("#Tape > summary").textContent), /\b2\b/);
   await tab.reload();
   assert.equal(await tab.evaluate(() => document.getElementById("Tape").open), false, "folded at the start");
   await tab.click("#Tape > summary");
@@ -275,6 +278,12 @@ test(`${engine}: the tape keeps each result across a reload, puts an entry back,
   await tab.click("#ClearBox .box-yes");
   await rowsShown(tab, (n) => n === 0);
   await keptEntries(tab, 0);
+  // The wide view's table with the longest command and results: all shown.
+  await type(tab, { TDecTek: "5", TUur: "17", TMin: "45", TSec: "30", ZTeken: "2", ZGraden: "29", ZMin: "59", ZSec: "59" });
+  await tab.click("#Convert5");
+  await tab.click("#Teluit1");
+  await rowsShown(tab, (n) => n === 2);
+  assert.deepEqual(await tab.evaluate(tapeFaults), []);
   await close(tab);
 });
 
@@ -324,6 +333,11 @@ test(`${engine}: the touch view on phones, its targets at least 44 x 44, computi
       return { below: tapeBox.top >= form.bottom, sideways: root.scrollWidth > root.clientWidth, small, tiny };
     });
     assert.deepEqual(tape, { below: true, sideways: false, small: [], tiny: [] }, `${phone.width}: the tape`);
+    // Each entry a card, read without a sideways swipe; the summary says how
+    // many there are (its name, from its text).
+    assert.deepEqual(await tab.evaluate(tapeFaults), [], `${phone.width}: the tape's entries`);
+    const count = await rowsShown(tab, (rows) => rows > 0);
+    assert.match(await tab.evaluate(() => document.querySelector("#Tape > summary").textContent), new RegExp(`\\b${count}\\b`));
     await close(tab);
   }
 });

@@ -14,11 +14,12 @@ import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, renameS
 import { spawnSync } from "node:child_process";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { after, before, test } from "node:test";
 import { chromium } from "playwright-core";
 import { watch } from "./problems.mjs";
 import { serve, stop } from "./static_server.mjs";
+import { tapeFaults } from "./tape_view.mjs";
 
 const pageDir = process.env.ORBILO_PAGE_DIR;
 const windowJson = process.env.ORBILO_WINDOW_JSON;
@@ -26,6 +27,8 @@ const executablePath = process.env.ORBILO_CHROMIUM ?? "/usr/bin/chromium";
 assert.ok(pageDir && windowJson, "ORBILO_PAGE_DIR and ORBILO_WINDOW_JSON must be given");
 const table = JSON.parse(readFileSync(windowJson, "utf8"));
 const controls = new Map(table.controls.map((c) => [c.name, c]));
+// The history's words, the core's (beside the control table).
+const tapeWords = JSON.parse(readFileSync(join(dirname(windowJson), "form.json"), "utf8")).tape;
 // CSS pixels per window pixel in the wide view at the default text size.
 const scale = 1.5;
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -79,6 +82,26 @@ const colour = (page, id) => page.evaluate((i) => {
   const e = document.getElementById(i);
   return e.classList.contains("blue") ? "blue" : e.classList.contains("black") ? "black" : "windowText";
 }, id);
+
+// What a screen reader hears of the element `selector`: its name and
+// description as Chromium gives them.
+async function heard(page, selector) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { root } = await cdp.send("DOM.getDocument", { depth: 0 });
+    const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector });
+    const [node] = (await cdp.send("Accessibility.getPartialAXTree", { nodeId, fetchRelatives: false })).nodes;
+    return { name: node.name?.value ?? "", description: node.description?.value ?? "" };
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// Whether the tape's summary says `count` entries to a screen reader.
+async function saysCount(page, count) {
+  const { name, description } = await heard(page, "#Tape > summary");
+  return name.startsWith(tapeWords.title) && new RegExp(`\\b${count}\\b`).test(`${name} ${description}`);
+}
 
 async function type(page, values) {
   for (const [id, text] of Object.entries(values)) {
@@ -523,6 +546,14 @@ test("the touch view on phones: one column, targets of 44 x 44, text of 16 px, n
     assert.deepEqual(await texts(page, ["SterBeeld", "BoogTijd"]), ["Stier", "15° 0' 0\""], at);
     assert.equal(await colour(page, "Label5"), "blue", at);
     assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector("#Convert5 img")).imageRendering), "pixelated");
+    // The tape unfolded after a second command, of the longest results: each
+    // entry read where it is, no sideways swipe; the summary says how many.
+    await type(page, { ZTeken: "2", ZGraden: "29", ZMin: "59", ZSec: "59" });
+    await page.tap("#Teluit1");
+    await page.tap("#Tape > summary");
+    await page.waitForSelector("#TapeTable tbody tr:nth-child(2)");
+    assert.deepEqual(await page.evaluate(tapeFaults), [], `${at}: the tape`);
+    assert.ok(await saysCount(page, 2), `${at}: ${JSON.stringify(await heard(page, "#Tape > summary"))}`);
     await close(session);
   }
 });
@@ -763,8 +794,9 @@ test("axe-core finds no violation in light and dark, on a phone and a desktop, w
       await audit("error box");
       await page.keyboard.press("Escape");
       await page.click("#Tape > summary");
-      await page.waitForSelector("#TapeTable tbody tr");
+      await page.waitForSelector("#TapeTable tbody tr:nth-child(2)");
       await audit("tape open");
+      assert.deepEqual(await page.evaluate(tapeFaults), [], `${colorScheme} ${view}: the tape`);
       await page.click("[data-tape=clear]");
       await audit("clear question");
       await close(session);
@@ -776,9 +808,14 @@ test("the tape: copied as lines, saved as CSV that Python reads as shown, and a 
   const session = await open();
   const { page, context } = session;
   await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  // No count before the tape is read, or none; then the entries, also folded.
+  const start = await heard(page, "#Tape > summary");
+  assert.ok(start.name === tapeWords.title || await saysCount(page, 0), JSON.stringify(start));
   await type(page, { TDecTek: "5", TUur: "17", TMin: "45", TSec: "30" });
   await page.click("#Convert5");
   const shown = await texts(page, ["BoogTijd", "GraadDec", "SterBeeld"]);
+  assert.equal(await page.evaluate(() => document.getElementById("Tape").open), false);
+  assert.ok(await saysCount(page, 1), JSON.stringify(await heard(page, "#Tape > summary")));
   await page.click("#Tape > summary");
   await page.waitForSelector("#TapeTable tbody tr");
   await page.click("[data-tape=copyAll]");
@@ -812,6 +849,12 @@ test("the tape: copied as lines, saved as CSV that Python reads as shown, and a 
   await page.waitForFunction(() => window.refused === 2);  // awaited: the second keep tried
   assert.equal(await page.evaluate(() => document.getElementById("TapeBox").open), false);
   assert.equal(await page.evaluate(() => document.querySelectorAll("#TapeTable tbody tr").length), 3);
+  // The wide view's table with the longest results: every column whole.
+  await type(page, { ZTeken: "2", ZGraden: "29", ZMin: "59", ZSec: "59" });
+  await page.click("#Teluit1");
+  await page.waitForSelector("#TapeTable tbody tr:nth-child(4)");
+  assert.deepEqual(await page.evaluate(tapeFaults), []);
+  assert.ok(await saysCount(page, 4), JSON.stringify(await heard(page, "#Tape > summary")));
   await close(session);
 });
 
@@ -828,6 +871,57 @@ test("a kept tape that cannot be read is set aside and said; the tape starts emp
   await page.click("#TapeBox .box-ok");
   await page.click("#Convert1");
   await page.waitForFunction(() => localStorage.getItem("orbilo-geschiedenis")?.startsWith("Orbilo-tape\t1\t1\n"));
+  await close(session);
+});
+
+test("keeping the tape turned off: nothing of it stored, the choice remembered; turned on, this visit's entries kept", async () => {
+  const session = await open();
+  const { page } = session;
+  const KEPT = "orbilo-geschiedenis";
+  const CHOICE = "orbilo-geschiedenis-bewaren";
+  const storage = () => page.evaluate(() => Object.fromEntries(Object.entries(localStorage)));
+  const rows = () => page.evaluate(() => document.querySelectorAll("#TapeTable tbody tr").length);
+  // The commands of the stored entries, oldest first.
+  const keptCommands = (stored) => stored.split("\n").slice(1, -1).map((line) => line.split("\t")[1]);
+  const [first, off, visit] = await texts(page, ["Label1", "Label2", "Label4"]);
+  // One entry kept while keeping is on.
+  await page.click("#Tape > summary");
+  await type(page, { TUur: "2", TMin: "30", TSec: "15" });
+  await page.click("#Convert1");
+  await page.waitForFunction((key) => localStorage.getItem(key)?.startsWith("Orbilo-tape\t1\t1\n"), KEPT);
+  const before = await storage();
+  assert.deepEqual(keptCommands(before[KEPT]), [first]);
+
+  await page.uncheck("[data-tape=keep]");
+  await page.click("#Convert2");
+  await page.click("#Convert3");
+  assert.equal(await rows(), 3);
+  // Had these commands asked for a keep, it would have run by now: its task
+  // was queued before this one.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  const after = await storage();
+  assert.equal(after[KEPT], before[KEPT], "the kept tape unchanged");
+  assert.deepEqual(Object.keys(after).sort(), [...new Set([...Object.keys(before), CHOICE])].sort(), "only the choice added");
+
+  // The next visit: the choice remembered, nothing of the kept tape shown.
+  await reload(session);
+  assert.equal(await page.isChecked("[data-tape=keep]"), false);
+  await page.click("#Tape > summary");
+  await page.waitForFunction(() => /\b0\b/.test(document.querySelector("#Tape > summary").textContent));
+  assert.equal(await rows(), 0);
+  assert.equal(await page.isVisible("#TapeEmpty"), true);
+  await type(page, { TDecTek: "99" });
+  await page.click("#Convert4");
+  assert.equal(await rows(), 1);
+  assert.equal((await storage())[KEPT], before[KEPT]);
+
+  // Turned on again: the kept tape read, this visit's entry kept with it.
+  await page.check("[data-tape=keep]");
+  await page.waitForFunction((key) => localStorage.getItem(key)?.startsWith("Orbilo-tape\t1\t2\n"), KEPT);
+  const kept = await storage();
+  assert.deepEqual(keptCommands(kept[KEPT]).sort(), [first, visit].sort());
+  assert.ok(!kept[KEPT].includes(off), "no entry of the visit that kept nothing");
+  await page.waitForFunction(() => document.querySelectorAll("#TapeTable tbody tr").length === 2);
   await close(session);
 });
 
