@@ -27,7 +27,7 @@ import subprocess
 import sys
 
 # Files of the page besides the generated ones, copied as they are.
-COPIED = ["orbilo.js"]
+COPIED = ["start.js", "orbilo.js"]
 PICTURES = ["wheel.png", "exit.png", "question.png", "icon-32.png"]
 ICON_SIZES = [192, 512]
 # The manifest's pictures of the page for the install sheet (made by
@@ -133,7 +133,8 @@ def control_html(c, keys, form):
         if c["tab"] < 0 or c["clickFocus"]:
             attrs.append('tabindex="-1"')
         if kind == "bitButton":
-            content = f'<img src="{c["picture"]}.png" alt="" draggable="false">'
+            # Low: the window's texts come first.
+            content = f'<img src="{c["picture"]}.png" alt="" draggable="false" fetchpriority="low">'
         else:
             content = text(c["text"] or "")
         return f'<button {" ".join(attrs)} class="{" ".join(classes)}">{content}</button>'
@@ -401,7 +402,11 @@ def main():
         shutil.copyfile(args.sources / name, out / name)
     core_js = args.core
     core_wasm = core_js.with_suffix(".wasm")
-    shutil.copyfile(core_js, out / "orbilo-core.js")
+    # The core's glue compiled whole while it is fetched, off the page's
+    # thread, by engines that take the hint (V8), not function by function on
+    # the page's first command.
+    (out / "orbilo-core.js").write_text("//# allFunctionsCalledOnLoad\n" + core_js.read_text(encoding="utf-8"),
+                                        encoding="utf-8")
     shutil.copyfile(core_wasm, out / "orbilo-core.wasm")
 
     manifest = json.loads((args.sources / "manifest.webmanifest").read_text(encoding="utf-8"))

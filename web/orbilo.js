@@ -1,3 +1,7 @@
+//# allFunctionsCalledOnLoad
+// (The line above asks V8 to compile every function of this module while the
+// file is fetched, off the page's thread, rather than each on its first call.)
+//
 // Orbilo's page: the desktop window over the core built as WebAssembly.
 //
 // The page is a view of the core's session, as the desktop window is: it
@@ -35,31 +39,123 @@ export async function loadSession(view, options = {}) {
   return new Session(module);
 }
 
-// The page's core: its code fetched and compiled off the main thread while
-// the page starts (resolves once it is, or rejects when it cannot be), then
-// a function that gives the session, made of that code the first time it is
-// asked for, at once: when the user first types, pastes or clicks. So the
-// page's start has no long task of the core's.
-async function compileCore(view) {
-  const [{ default: OrbiloCore }, code] = await Promise.all([import("./orbilo-core.js"), compileWasm()]);
-  let session = null;
-  return () => {
-    if (session === null) {
-      const module = {
-        view,
-        instantiateWasm(imports, receive) {
-          const instance = new WebAssembly.Instance(code, imports);
-          receive(instance, code);
-          return instance.exports;
-        },
-      };
-      // With instantiateWasm answering at once the module is ready when the
-      // call returns; its promise only says so again.
-      OrbiloCore(module).catch((error) => console.error("Orbilo: the core failed:", error));
-      session = new Session(module);
-    }
-    return session;
+// The page's core, made ready once the window is on the screen, so that the
+// window's first paint waits for nothing of it and no long task of it runs on
+// the page's thread. A worker (this module again) fetches and compiles the
+// core's WebAssembly code, runs each of the core's paths once on a session
+// of its own, and asks Intl for the decimal separator of the browser's
+// language: the code that V8 compiles on a function's first call belongs to
+// the compiled module, which the worker hands to the page, so the page's
+// first command finds it compiled, and the slow first use of Intl is the
+// worker's. Where no worker can be had, the page compiles the code itself
+// (compileStreaming does that off the page's thread too). Resolves with a
+// function that makes a session of that code whose calls go to `view`.
+async function prepareCore(paths) {
+  await afterFirstPaint();
+  const glue = import("./orbilo-core.js");
+  const prepared = (await inWorker(paths)) ?? { code: await compileWasm() };
+  if (prepared.separator !== undefined) separators.set(prepared.language, prepared.separator);
+  const { default: OrbiloCore } = await glue;
+  return (view) => sessionOf(OrbiloCore, prepared.code, view);
+}
+
+// A session of the core's module made of compiled `code`. With
+// instantiateWasm answering at once the module is ready when the call
+// returns; its promise only says so again.
+function sessionOf(OrbiloCore, code, view) {
+  const module = {
+    view,
+    instantiateWasm(imports, receive) {
+      const instance = new WebAssembly.Instance(code, imports);
+      receive(instance, code);
+      return instance.exports;
+    },
   };
+  OrbiloCore(module).catch((error) => console.error("Orbilo: the core failed:", error));
+  return new Session(module);
+}
+
+// Resolves after the first frame the page has painted, in a task of its own;
+// in a page that is not shown (no frames), after a tenth of a second.
+function afterFirstPaint() {
+  return new Promise((resolve) => {
+    const later = () => setTimeout(resolve, 0);
+    if (document.readyState === "complete") requestAnimationFrame(later);
+    else window.addEventListener("load", () => requestAnimationFrame(later), { once: true });
+    setTimeout(resolve, 100);
+  });
+}
+
+// What the worker made ({ code, language, separator }), or null when it could
+// not (no module workers, the code not fetched or compiled there).
+function inWorker(paths) {
+  if (typeof Worker === "undefined") return Promise.resolve(null);
+  return new Promise((resolve) => {
+    let worker;
+    try {
+      worker = new Worker(import.meta.url, { type: "module" });
+    } catch {
+      resolve(null);
+      return;
+    }
+    const done = (result) => {
+      worker.terminate();
+      resolve(result);
+    };
+    worker.addEventListener("message", ({ data }) => done(data?.code instanceof WebAssembly.Module ? data : null));
+    worker.addEventListener("messageerror", () => done(null));
+    worker.addEventListener("error", (event) => {
+      event.preventDefault();
+      done(null);
+    });
+    worker.postMessage(paths);
+  });
+}
+
+// The worker's side: `paths` ({ inputs, commands }: the numbers of the input
+// fields and of the commands) say what to run once.
+function serveWorker() {
+  self.addEventListener("message", async ({ data: paths }) => {
+    try {
+      const [{ default: OrbiloCore }, code] = await Promise.all([import("./orbilo-core.js"), compileWasm()]);
+      const separator = decimalSeparator(navigator.language);
+      try {
+        runEachPath(OrbiloCore, code, paths, separator);
+      } catch (error) {
+        // Only the page's first command is slower.
+        console.warn("Orbilo: the core's paths were not run ahead:", error);
+      }
+      self.postMessage({ code, language: navigator.language, separator });
+    } catch (error) {
+      self.postMessage({ error: String(error) });
+    }
+  }, { once: true });
+}
+
+// Each command with digits in every field and with empty fields (its
+// error), the key filter typed and pasted, a position pasted, and the
+// tape's texts, on a session whose view shows and keeps nothing.
+function runEachPath(OrbiloCore, code, { inputs, commands }, separator) {
+  let typed = "1";
+  const session = sessionOf(OrbiloCore, code, {
+    fieldText: () => typed, showText() {}, showInstruction() {}, showError() {},
+    tapeChanged() {}, keepTape() {}, showTapeMessage() {}, storage: null,
+  });
+  session.setSeparator(separator);
+  for (const field of inputs) {
+    session.accept(field, "7", false);
+    session.accept(field, "x,5", true);
+  }
+  session.pastePosition(inputs[0], "Leeuw 17° 45' 30\"");
+  session.pastePosition(inputs[0], "17:45:30");
+  for (typed of ["1", ""]) {
+    for (const command of commands) session.run(command);
+  }
+  for (let column = 0; session.tapeShown(0, column) !== null; ++column) session.tapeShown(-1, column);
+  session.tapeText(TapeForm.lines, [0, 1]);
+  session.tapeText(TapeForm.csv);
+  session.tapePutBack(0, false);
+  session.restart();
 }
 
 // The WebAssembly code, compiled as it arrives where the server says what it
@@ -282,7 +378,22 @@ function start() {
     box.querySelector(".box-ok").addEventListener("click", () => box.close());
   }
   const events = { tapeChanged() {}, keepTape() {}, showTapeMessage() {} };
-  return compileCore(pageView(showBox, events)).then((core) => bind(core, showBox, boxOpen, events), startFailed);
+  const view = pageView(showBox, events);
+  const paths = {
+    inputs: [...document.querySelectorAll("input[data-field]")].map((e) => Number(e.dataset.field)),
+    commands: [...document.querySelectorAll("[data-command]")].map((e) => Number(e.dataset.command)),
+  };
+  // The session made in a task of its own, then the page bound to it in
+  // another: no task of the start is long.
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+  return prepareCore(paths)
+    .then(async (make) => {
+      await nextTask();
+      const session = make(view);
+      await nextTask();
+      return session;
+    })
+    .then((session) => bind(() => session, showBox, boxOpen, events), startFailed);
 }
 
 // `core()` gives the session.
@@ -434,6 +545,9 @@ function bind(core, showBox, boxOpen, events) {
 
   document.documentElement.dataset.ready = "";
   performance.mark("orbilo-ready");
+  // The page's storage can be used: the kept tape is read, in a task of its
+  // own, not in the user's first key or click.
+  setTimeout(session, 0);
 }
 
 // The page's storage for its origin, as the core's keeping of the tape asks
@@ -654,7 +768,6 @@ function bindTape(core, showBox, events) {
     if (opened) render();
     else session();
   });
-  action.keep.checked = keepChoice();
   showEnabled();
   return { session };
 }
@@ -692,13 +805,18 @@ function insert(edit, digits) {
   edit.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText", data: text }));
 }
 
+// The service worker once the page is ready: its copies of the page's files
+// never compete with the page's own start.
 if (typeof document !== "undefined") {
-  if ("serviceWorker" in navigator) {
-    navigator.serviceWorker.register("sw.js").catch(() => {
-      // Without a service worker the page still works, only not offline.
-    });
-  }
-  start();
+  start().finally(() => {
+    if ("serviceWorker" in navigator) {
+      navigator.serviceWorker.register("sw.js").catch(() => {
+        // Without a service worker the page still works, only not offline.
+      });
+    }
+  });
+} else if (typeof WorkerGlobalScope !== "undefined" && self instanceof WorkerGlobalScope) {
+  serveWorker();
 }
 
 // Without its core the page cannot compute: the window says so in place of

@@ -862,7 +862,8 @@ test("a kept tape that cannot be read is set aside and said; the tape starts emp
   const session = await open();
   const { page } = session;
   await page.evaluate(() => localStorage.setItem("orbilo-geschiedenis", "Orbilo-tape\t1\t2\nafgebroken"));
-  await type(page, { TUur: "1" });
+  // The next start reads it.
+  await reload(session);
   await page.waitForSelector("#TapeBox[open]");
   const said = await page.textContent("#TapeBox-text");
   const aside = said.match(/opzijgezet als (\S+);/)?.[1];
