@@ -85,10 +85,7 @@ back=$(text_of BoogTijd)
 set_clipboard 17.5
 click TUur
 xdotool key --delay 100 ctrl+shift+v
-box=$(wait_for_window '^Orbilo vs 0\.01$' 20)
-xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-xdotool key Return
-wait_for_no_window '^Orbilo vs 0\.01$' 20
+answer_box
 held=$(copy_from TUur End shift+Home ctrl+Insert)
 [ "$held" = 37 ] || fail "TUur after a text that is no position: '$held'"
 

@@ -26,6 +26,7 @@
 #   click NAME          a click into the control NAME of `window`, at the middle
 #                       of its place in the control table (window.json)
 #   exit_through_button the exit button, and the program's end with code 0
+#   answer_box          the program's message box answered with Return, and gone
 #   set_clipboard TEXT  TEXT on the clipboard, once the clipboard gives it
 #
 # ORBILO_WINDOW_JSON names the exported control table (orbilo_export_window)
@@ -322,6 +323,16 @@ text_of() { copy_from "$1" ctrl+a ctrl+c; }
 wait_for_answer() {
   answers() { seen=$(copy_within=3 text_of BoogTijd); [ "$seen" = "Tijd/Graden" ]; }
   wait_until "the window to answer a copy out of BoogTijd" 60 answers
+}
+
+# The program's message box (titled with the application title) answered
+# with Return, once it shows, and gone.
+answer_box() {
+  local box
+  box=$(wait_for_window '^Orbilo vs 0\.01$' 20)
+  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+  xdotool key Return
+  wait_for_no_window '^Orbilo vs 0\.01$' 20
 }
 
 # Leaves through btExit and expects the program to end at once with exit

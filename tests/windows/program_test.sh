@@ -63,10 +63,7 @@ set_clipboard 2x
 click TUur
 xdotool key --delay 100 End shift+Home shift+Insert
 click Convert1
-box=$(wait_for_window '^Orbilo vs 0\.01$' 20)
-xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-xdotool key Return
-wait_for_no_window '^Orbilo vs 0\.01$' 20
+answer_box
 ended "$app" && fail "the program ended after the error"
 check "TUur after the error" "$(edit_text_of TUur)" "2x"
 type_into TUur 3
@@ -85,10 +82,7 @@ check "BoogTijd after the pasted position" "$(text_of BoogTijd)" "2u 30' 15\""
 set_clipboard 17.5
 click TUur
 xdotool key --delay 100 ctrl+shift+v
-box=$(wait_for_window '^Orbilo vs 0\.01$' 20)
-xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-xdotool key Return
-wait_for_no_window '^Orbilo vs 0\.01$' 20
+answer_box
 check "TUur after a text that is no position" "$(edit_text_of TUur)" "37"
 
 # Chords that carry a character type nothing into input A: Ctrl+Alt, which
