@@ -35,6 +35,11 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export PATH="$PATH:/usr/lib/wine"
 # The prefix's Wine server and every program of it end with the test.
 at_end 'wineserver -k 2>/dev/null; wineserver -w'
+# Each Wine program below starts on a server of its own: the server that the
+# program before it started is waited for first (`wineserver --wait`). That
+# server ends a few seconds after its last program, and while it shuts down it
+# takes no new program; one started then cannot start its own server until
+# the old one has gone, and on a loaded machine gives up before.
 
 [ "$(unzip -Z1 "$zip" | sort)" = "$(printf 'LICENSE.txt\norbilo.exe')" ] ||
   fail "the zip file holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
@@ -90,6 +95,7 @@ kib=$(($(cat "$folder"/* | wc -c) / 1024))
 
 # Installed again over itself: the version there is uninstalled first,
 # without a question, and the same files and shortcuts are there after.
+wineserver --wait
 logged setup-again wine64 "$setup" /S
 logged wineserver wineserver --wait
 [ "$(ls "$folder")" = "$(printf 'LICENSE.txt\nUninstall.exe\norbilo.exe')" ] ||
@@ -102,6 +108,7 @@ start_orbilo env -C "$folder" wine64 'C:\Program Files\Orbilo\orbilo.exe'
 wait_for_answer
 exit_through_button
 
+wineserver --wait
 logged uninstall wine64 "$folder/Uninstall.exe" /S
 logged wineserver wineserver --wait
 [ ! -e "$folder" ] || fail "left behind: $(ls -A "$folder")"
@@ -112,8 +119,11 @@ logged wineserver wineserver --wait
 # the program's language, Next on each, and Finish with "Orbilo starten" left
 # ticked.
 mkdir "$work/pages"
-setup_path=$(wine64 winepath -w "$setup" 2>/dev/null) || fail "winepath -w $setup"
-pages_path=$(wine64 winepath -w "$work/pages" 2>/dev/null) || fail "winepath -w $work/pages"
+note_log winepath
+paths=$(wine64 winepath -w "$setup" "$work/pages" 2>"$work/winepath.log") || fail "winepath -w $setup $work/pages"
+{ read -r setup_path; read -r pages_path; } <<<"${paths//$'\r'/}"
+[ -n "$pages_path" ] || fail "winepath gave no Windows path for $work/pages: $paths"
+wineserver --wait
 LC_ALL=en_US.UTF-8 logged setup-pages wine64 "$setup_pages" "$setup_path" "$pages_path"
 page_with() {  # the first page file holding the text $1
   local file
