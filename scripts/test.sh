@@ -61,7 +61,7 @@ table() {
     fi
   done
   if [ -n "${result[qt]:-}" ]; then
-    printf '%-15s %12s  %s\n' "(Qt, Windows)" "$(minutes "${took[qt]}")" "${result[qt]}, beside the stages"
+    printf '%-15s %12s  %s\n' "(Qt, Windows)" "$(minutes "${took[qt]}")" "${result[qt]}"
   fi
   printf '%-15s %12s\n' total "$(minutes "$SECONDS")"
 }
@@ -79,7 +79,7 @@ on_exit() {
     kill -- -"$qt" 2>/dev/null || true
     wait "$qt" 2>/dev/null || true
   fi
-  [ -z "${qt_log:-}" ] || rm -f "$qt_log"
+  [ -z "${qt_log:-}" ] || rm -f "$qt_log" "$qt_log.took"
   table
   exit "$status"
 }
@@ -107,7 +107,8 @@ scripts/deps.sh "${groups[@]}"
 if [[ " ${stages[*]} " == *" windows "* ]]; then
   qt_log=$(mktemp)
   qt_started=$SECONDS
-  setsid nice -n 10 scripts/windows-qt.sh >"$qt_log" 2>&1 &
+  # It notes how long it took itself, which the table shows.
+  setsid nice -n 10 bash -c 'scripts/windows-qt.sh && echo "$SECONDS" >"$0.took"' "$qt_log" >"$qt_log" 2>&1 &
   qt=$!
 fi
 
@@ -157,7 +158,11 @@ wait_for_qt() {
   qt=
   took[qt]=$((SECONDS - qt_started))
   if [ "$status" -eq 0 ]; then
-    result[qt]=built
+    took[qt]=$(cat "$qt_log.took")
+    result[qt]="found in the cache"
+    if grep -q -E '^(Building Qt|Going on with the build)' "$qt_log"; then
+      result[qt]="built, beside the stages"
+    fi
     echo "== Qt for Windows ready ($(minutes "$SECONDS"))"
   else
     result[qt]=failed
