@@ -135,10 +135,27 @@ set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "
   StrCmp $0 \"\" +3
   StrCmp $1 \"\" +2
   ExecWait '$0 /S _?=$1'")
-# Run after the generic uninstaller has removed its shortcuts and its key
-# under the vendor's: the Dutch shortcut, and the vendor's key once empty.
+# Run after the generic uninstaller has removed its files, its shortcuts and
+# its key under the vendor's: the Dutch shortcut, and the vendor's key once
+# empty. Then the uninstaller's own file, once more: the uninstaller that the
+# user starts copies itself into the temporary folder, starts the copy and
+# ends, and the copy removes the files; on a busy machine the copy can come to
+# that file before the first one has ended, and a running program's file
+# cannot be removed. It is tried again every 100 ms, for up to 20 seconds,
+# and then the folder removed, so that nothing stays behind. (Run in place,
+# as a new setup runs it with _?=, it is its own file, to be overwritten.)
+# Twice in the generic script, so with relative jumps rather than labels.
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "
   Delete \"$SMPROGRAMS\\$MUI_TEMP\\${orbilo_uninstall_link}\"
-  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
+  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"
+  StrCmp \"$EXEDIR\" \"$INSTDIR\" +9
+  StrCpy $R9 0
+  IfFileExists \"$INSTDIR\\Uninstall.exe\" 0 +6
+  Delete \"$INSTDIR\\Uninstall.exe\"
+  IntOp $R9 $R9 + 1
+  IntCmp $R9 200 +3
+  Sleep 100
+  Goto -5
+  RMDir \"$INSTDIR\"")
 
 include(CPack)

@@ -8,23 +8,25 @@
 #   "Orbilo verwijderen", and the entry among the installed programs has its
 #   location, its size and no Modify or Repair (numbers, as Windows reads
 #   them); the installed program starts and ends with exit code 0;
-# - the uninstaller removes it all again, and the registry holds no trace of
-#   Orbilo, as before the install;
+# - the uninstaller removes it all again, also its own file when that is
+#   still busy as it removes it, and the registry holds no trace of Orbilo,
+#   as before the install;
 # - installed again over itself, the same files and shortcuts;
 # - installed by hand on an English Windows, page by page, all in Dutch: the
 #   licence page shows the GPL whole after a Dutch note, with the Next button
 #   instead of "I Agree", and the finish page offers "Orbilo starten", which
 #   starts Orbilo.
 # Usage: setup_test.sh <setup.exe> <zip> <orbilo.exe of the build>
-#          <setup_pages.exe> <windows_check.py> <LICENSE> <version>
+#          <setup_pages.exe> <hold_file.exe> <windows_check.py> <LICENSE> <version>
 set -euo pipefail
 setup=$1
 zip=$2
 built=$3
 setup_pages=$4
-windows_check=$5
-licence=$6
-version=$7
+hold_file=$5
+windows_check=$6
+licence=$7
+version=$8
 # shellcheck source=../lib/harness.sh
 source "$(dirname "$0")/../lib/harness.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X server in DISPLAY (scripts/windows.sh test)"
@@ -108,8 +110,23 @@ start_orbilo env -C "$folder" wine64 'C:\Program Files\Orbilo\orbilo.exe'
 wait_for_answer
 exit_through_button
 
+# The uninstaller that the user starts copies itself into the temporary
+# folder, starts the copy and ends; on a busy machine the copy comes to the
+# uninstaller's file before the first one has ended, and cannot remove it
+# then. Here that file stays busy until the uninstaller has taken Orbilo from
+# the installed programs, which comes after it removed its files.
 wineserver --wait
+spawn hold wine64 "$hold_file" 'C:\Program Files\Orbilo\Uninstall.exe' 'C:\released'
+hold=$spawned
+held() { grep -q '^holding' "$work/hold.log" || { ended "$hold" && fail "hold_file ended"; }; }
+wait_until "the uninstaller's file to be held" 60 held
 logged uninstall wine64 "$folder/Uninstall.exe" /S
+unlisted() { ! wine64 reg query "$uninstall_key" >/dev/null 2>&1; }
+wait_until "the uninstaller to take Orbilo from the installed programs" 60 unlisted
+[ -e "$folder/Uninstall.exe" ] || fail "the uninstaller's file was removed while it was held"
+: >"$WINEPREFIX/drive_c/released"
+wait_for_exit "$hold" 30 "hold_file to let go of the uninstaller's file"
+[ "$exit_code" -eq 0 ] || fail "hold_file ended with exit code $exit_code"
 logged wineserver wineserver --wait
 [ ! -e "$folder" ] || fail "left behind: $(ls -A "$folder")"
 [ ! -e "$menu" ] || fail "the Start-menu folder is left behind: $(ls -A "$menu")"
