@@ -28,6 +28,7 @@
 #   exit_through_button the exit button, and the program's end with code 0
 #   answer_box          the program's message box answered with Return, and gone
 #   set_clipboard TEXT  TEXT on the clipboard, once the clipboard gives it
+#                       (under Wine from the Windows program `clipboard_program`)
 #
 # ORBILO_WINDOW_JSON names the exported control table (orbilo_export_window)
 # for `click`; the tests' CMake files set it.
@@ -290,12 +291,24 @@ clipboard_changed() {
   seen=$(xclip -o -selection clipboard 2>/dev/null) || seen=
   [ "$seen" != "$placeholder" ]
 }
-# Puts TEXT on the clipboard and returns once the clipboard gives it: xclip
-# returns before the process it leaves behind owns the selection, and a paste
-# or copy in that moment would meet the clipboard's earlier owner.
+# Puts TEXT on the clipboard and returns once the clipboard gives it. xclip
+# serves the selection until another program takes it; it runs in the
+# foreground (-quiet) as a process of the test's, ended with the others,
+# since one that went to the background would outlive a test that failed,
+# with the test's output still open. It owns the selection a moment after it
+# starts: a paste or copy before would meet the clipboard's earlier owner.
+# Under Wine, a Windows program puts the text on the clipboard instead
+# (`clipboard_program`, which puts its argument there): Wine takes a text
+# of another X program onto its own clipboard only when its desktop process
+# comes to it, and a paste in the meantime would paste what was there before.
 set_clipboard() {
   local text=$1
-  printf '%s' "$text" | xclip -selection clipboard
+  if [ -n "${clipboard_program:-}" ]; then
+    logged clipboard wine64 "$clipboard_program" "$text"
+  else
+    printf '%s' "$text" >"$work/clipboard.txt"
+    spawn xclip xclip -quiet -selection clipboard "$work/clipboard.txt"
+  fi
   clipboard_holds() {
     seen=$(xclip -o -selection clipboard 2>/dev/null) || seen=
     [ "$seen" = "$text" ]

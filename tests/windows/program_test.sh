@@ -5,9 +5,11 @@
 # copies its results out of the window, pastes a bad text, and leaves
 # through the exit button. Once under a Dutch and once under an English
 # regional setting (Wine takes it from LC_ALL).
-# Usage: program_test.sh <orbilo.exe>
+# Usage: program_test.sh <orbilo.exe> <put_on_clipboard.exe>
 set -euo pipefail
 exe=$1
+# What the test pastes, it puts on the clipboard as a Windows program does.
+clipboard_program=$2
 # shellcheck source=../lib/harness.sh
 source "$(dirname "$0")/../lib/harness.sh"
 [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-}" ] ||

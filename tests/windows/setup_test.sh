@@ -32,7 +32,9 @@ source "$(dirname "$0")/../lib/harness.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X server in DISPLAY (scripts/windows.sh test)"
 [ -f "$setup" ] || fail "no setup program $setup: run cpack in the build folder first"
 [ -f "$zip" ] || fail "no zip file $zip: run cpack in the build folder first"
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+# Wine's own errors (only those) go into each program's log, which a failure
+# shows.
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all,err+all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export PATH="$PATH:/usr/lib/wine"
 # The prefix's Wine server and every program of it end with the test.
