@@ -27,6 +27,8 @@
 #                       of its place in the control table (window.json)
 #   exit_through_button the exit button, and the program's end with code 0
 #   answer_box          the program's message box answered with Return, and gone
+#   new_wine_prefix     a new Wine prefix in WINEPREFIX, made again when Wine's
+#                       first start of it fails
 #   set_clipboard TEXT  TEXT on the clipboard, once the clipboard gives it
 #                       (under Wine from the Windows program `clipboard_program`)
 #
@@ -86,6 +88,26 @@ fail() {
     [ -s "$work/$name.log" ] && tail -n 40 "$work/$name.log" | sed "s/^/$name: /" >&2
   done
   exit 1
+}
+
+# A new Wine prefix in WINEPREFIX (`wineboot --init`), and its Wine server
+# ended. On a busy machine Wine's first start of a new prefix now and then
+# fails before the prefix is whole ("could not load kernel32.dll", exit code
+# 53): such a prefix is removed and made anew, three times at most, and the
+# output of every attempt is shown when the test fails.
+new_wine_prefix() {
+  local attempt
+  for attempt in 1 2 3; do
+    rm -rf "$WINEPREFIX"
+    note_log "wineboot-$attempt"
+    if wine64 wineboot --init >"$work/wineboot-$attempt.log" 2>&1 && wineserver --wait; then
+      return 0
+    fi
+    echo "NOTE: Wine's first start of the new prefix $WINEPREFIX failed (attempt $attempt)" >&2
+    wineserver -k 2>/dev/null || true
+    wineserver --wait 2>/dev/null || true
+  done
+  fail "Wine could not make a new prefix in $WINEPREFIX"
 }
 
 # The process `$1` has ended (and its status was collected by this shell).

@@ -63,8 +63,7 @@ registry_traces() {
   grep -i -h 'orbilo' "$WINEPREFIX"/*.reg || true
 }
 
-logged wineboot wine64 wineboot --init
-logged wineserver wineserver --wait
+new_wine_prefix
 [ -z "$(registry_traces)" ] || fail "a fresh prefix names Orbilo: $(registry_traces)"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orbilo'
 folder="$WINEPREFIX/drive_c/Program Files/Orbilo"

@@ -27,9 +27,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" PATH="$PATH:/usr
 
 start_xvfb
 if [ -z "$reuse" ] || [ ! -e "$WINEPREFIX/system.reg" ]; then
-  rm -rf "$WINEPREFIX"
-  logged wineboot wine64 wineboot --init
-  logged wineserver wineserver --wait
+  new_wine_prefix
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
 
