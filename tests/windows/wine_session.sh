@@ -48,7 +48,22 @@ wineserver_listens() {
   [ -S "$seen" ] || { ended "$wineserver" && fail "wineserver ended at start"; }
 }
 wait_until "Wine's server to listen" 30 wineserver_listens
-logged services wine64 cmd /c exit
+# The first program on the server brings up the prefix's background services
+# and waits for them. On a busy machine that first start now and then does not
+# find the program while the services come up ("Application could not be
+# started", from Wine's start.exe, seen once with seven test runs beside it):
+# it is started again, three times at most, each attempt's output shown when
+# all fail.
+started_services=
+for attempt in 1 2 3; do
+  note_log "services-$attempt"
+  if wine64 cmd /c exit >"$work/services-$attempt.log" 2>&1 </dev/null; then
+    started_services=yes
+    break
+  fi
+  echo "NOTE: Wine's first program on the prefix $WINEPREFIX failed (attempt $attempt)" >&2
+done
+[ -n "$started_services" ] || fail "Wine's first program on the prefix $WINEPREFIX did not start"
 
 status=0
 "$@" || status=$?
