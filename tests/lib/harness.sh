@@ -309,10 +309,17 @@ click() {
 # there before, or "(no copy within N s)" (`copy_within`, 20 by default).
 placeholder="(nothing copied)"
 copy_within=20
-clipboard_changed() {
-  seen=$(xclip -o -selection clipboard 2>/dev/null) || seen=
-  [ "$seen" != "$placeholder" ]
+# What the clipboard gives, in `seen`; fails when it gives nothing. xclip
+# waits without end for the owner of the selection to answer, and one under
+# Wine now and then never does (a test hung on it until ctest's timeout, with
+# nothing to say where): a read without an answer within 5 seconds fails, and
+# the caller's deadline decides whether to ask again.
+read_clipboard() {
+  seen=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) && return 0
+  seen=
+  return 1
 }
+clipboard_changed() { read_clipboard && [ "$seen" != "$placeholder" ]; }
 # Puts TEXT on the clipboard and returns once the clipboard gives it. xclip
 # serves the selection until another program takes it; it runs in the
 # foreground (-quiet) as a process of the test's, ended with the others,
@@ -326,15 +333,12 @@ clipboard_changed() {
 set_clipboard() {
   local text=$1
   if [ -n "${clipboard_program:-}" ]; then
-    logged clipboard wine64 "$clipboard_program" "$text"
+    logged clipboard timeout 30 wine64 "$clipboard_program" "$text"
   else
     printf '%s' "$text" >"$work/clipboard.txt"
     spawn xclip xclip -quiet -selection clipboard "$work/clipboard.txt"
   fi
-  clipboard_holds() {
-    seen=$(xclip -o -selection clipboard 2>/dev/null) || seen=
-    [ "$seen" = "$text" ]
-  }
+  clipboard_holds() { read_clipboard && [ "$seen" = "$text" ]; }
   wait_until "the clipboard to hold '$text'" 20 clipboard_holds
 }
 copy_from() {

@@ -378,8 +378,11 @@ class WebKitTab {
     // earlier paste put there.
     const result = spawnSync("xclip", ["-selection", "clipboard"], { input: text, stdio: ["pipe", "ignore", "ignore"] });
     if (result.status !== 0) throw new Error(`xclip failed: ${result.status}`);
+    // A read the selection's owner leaves unanswered ends after 5 s and is
+    // made again.
     await waitFor(`the clipboard to hold ${JSON.stringify(text)}`, 20, async () => {
-      const read = spawnSync("xclip", ["-o", "-selection", "clipboard"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+      const read = spawnSync("xclip", ["-o", "-selection", "clipboard"],
+        { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"], timeout: 5000 });
       return read.status === 0 && read.stdout === text ? true : undefined;
     });
     await this.press(chord);
