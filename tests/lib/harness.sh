@@ -13,6 +13,8 @@
 #                       of the script and waited for, with what it started
 #                       in its process group
 #   logged NAME CMD...  runs CMD, its output in $work/NAME.log; fails when it does
+#   attempted NAME MESSAGE CMD...
+#                       the same, but CMD run up to three times while it fails
 #   fail MESSAGE        says what failed and shows the output of every process
 #                       spawned or logged, then ends the script with exit code 1
 #   wait_until WHAT SECONDS CMD...
@@ -90,24 +92,35 @@ fail() {
   exit 1
 }
 
-# A new Wine prefix in WINEPREFIX (`wineboot --init`), and its Wine server
-# ended. On a busy machine Wine's first start of a new prefix now and then
-# fails before the prefix is whole ("could not load kernel32.dll", exit code
-# 53): such a prefix is removed and made anew, three times at most, and the
-# output of every attempt is shown when the test fails.
-new_wine_prefix() {
-  local attempt
+# Runs CMD as `logged` does, but up to three times while it fails, attempt N
+# with its output in $work/NAME-N.log and a NOTE on stderr; when the third
+# fails too, fails with "MESSAGE, three times", every attempt's output shown.
+# For Wine's start of a prefix, which on a busy machine now and then fails
+# for none of the test's doing.
+attempted() {  # NAME MESSAGE CMD...
+  local name=$1 message=$2 attempt
+  shift 2
   for attempt in 1 2 3; do
-    rm -rf "$WINEPREFIX"
-    note_log "wineboot-$attempt"
-    if wine64 wineboot --init >"$work/wineboot-$attempt.log" 2>&1 && wineserver --wait; then
-      return 0
-    fi
-    echo "NOTE: Wine's first start of the new prefix $WINEPREFIX failed (attempt $attempt)" >&2
-    wineserver -k 2>/dev/null || true
-    wineserver --wait 2>/dev/null || true
+    note_log "$name-$attempt"
+    "$@" >"$work/$name-$attempt.log" 2>&1 </dev/null && return 0
+    echo "NOTE: $message (attempt $attempt)" >&2
   done
-  fail "Wine could not make a new prefix in $WINEPREFIX"
+  fail "$message, three times"
+}
+
+# A new Wine prefix in WINEPREFIX (`wineboot --init`), and its Wine server
+# ended. Wine's first start of a new prefix now and then fails before the
+# prefix is whole ("could not load kernel32.dll", exit code 53): such a
+# prefix is removed and made anew.
+new_wine_prefix() {
+  make_wine_prefix() {
+    rm -rf "$WINEPREFIX"
+    wine64 wineboot --init && wineserver --wait && return 0
+    wineserver -k 2>/dev/null
+    wineserver --wait 2>/dev/null
+    return 1
+  }
+  attempted wineboot "Wine's first start of the new prefix $WINEPREFIX failed" make_wine_prefix
 }
 
 # The process `$1` has ended (and its status was collected by this shell).

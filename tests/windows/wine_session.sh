@@ -52,18 +52,8 @@ wait_until "Wine's server to listen" 30 wineserver_listens
 # and waits for them. On a busy machine that first start now and then does not
 # find the program while the services come up ("Application could not be
 # started", from Wine's start.exe, seen once with seven test runs beside it):
-# it is started again, three times at most, each attempt's output shown when
-# all fail.
-started_services=
-for attempt in 1 2 3; do
-  note_log "services-$attempt"
-  if wine64 cmd /c exit >"$work/services-$attempt.log" 2>&1 </dev/null; then
-    started_services=yes
-    break
-  fi
-  echo "NOTE: Wine's first program on the prefix $WINEPREFIX failed (attempt $attempt)" >&2
-done
-[ -n "$started_services" ] || fail "Wine's first program on the prefix $WINEPREFIX did not start"
+# it is started again.
+attempted services "Wine's first program on the prefix $WINEPREFIX failed" wine64 cmd /c exit
 
 status=0
 "$@" || status=$?
